@@ -1,0 +1,24 @@
+# Helpers shared by the folders' CMakeLists.
+
+# valutrix_test(NAME SOURCES... LIBS ...): one GoogleTest program registered with CTest.
+# GUI tests run on Qt's offscreen platform so they need no display.
+function(valutrix_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VALUTRIX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    VALUTRIX_SHARED_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data/shared"
+    VALUTRIX_INSTALL_DIR="${VALUTRIX_INSTALL_DIR}"
+    VALUTRIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# valutrix_test_folder(SUBDIR): adds tests/SUBDIR when it exists.
+function(valutrix_add_if_exists dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()

@@ -1,0 +1,21 @@
+#pragma once
+// Date and time as the platform keeps them: a TDateTime is a double counting days since
+// 30 December 1899, the fraction being the time of day.
+#include <string>
+
+using TDateTime = double;
+
+TDateTime Now();
+TDateTime EncodeDate(int year, int month, int day); // EConvertError on an invalid date
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+void DecodeDate(TDateTime value, int &year, int &month, int &day);
+void DecodeTime(TDateTime value, int &hour, int &minute, int &second, int &millisecond);
+
+// The time written in the system's time format (hh:nn:ss, 24 hours unless the environment's
+// LC_TIME locale asks for otherwise).
+std::string TimeToStr(TDateTime value);
+std::string DateTimeToStr(TDateTime value);
+
+// Day numbers as data packets store them: 1 January 0001 is day 1.
+int DateTimeToPacketDays(TDateTime value);
+TDateTime PacketDaysToDateTime(int days);

@@ -1,0 +1,13 @@
+#pragma once
+// Conversions between UTF-8 and Windows-1252 (the data files' encoding) and between UTF-8 and
+// sequences of characters (char32_t), which is how the product counts character positions.
+#include <string>
+#include <string_view>
+
+std::string Cp1252ToUtf8(std::string_view bytes);
+// EEncodingError naming the character when Windows-1252 cannot hold it or the UTF-8 is invalid.
+std::string Utf8ToCp1252(std::string_view text);
+bool IsCp1252Representable(std::string_view text);
+
+std::u32string Utf8ToU32(std::string_view text); // invalid bytes become U+FFFD
+std::string U32ToUtf8(std::u32string_view text);
