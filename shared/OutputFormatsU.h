@@ -11,7 +11,7 @@ public:
   // Writes x; also sets ExponentStart and ExponentLength.
   virtual std::string FormatNumber(double x) = 0;
 
-  std::uint8_t Kind = 0;         // 1 plain, 2 power of ten (superscript exponent), 3 exponent letter
+  std::uint8_t Kind = 0;           // 1 plain, 2 power of ten (superscript exponent), 3 exponent letter
   std::int32_t ExponentStart = 0;  // 1-based position of the exponent in the text written last
   std::int32_t ExponentLength = 0; // characters of that exponent, its sign included
 };
@@ -33,3 +33,8 @@ public:
   bool MantissaPlus = false;
   bool ExponentPlus = false;
 };
+
+// The plain number form every plain result goes through: thousands separators, `decimals`
+// decimal places (0 to 18), at most 15 significant digits, the process-wide separators, and with
+// one decimal and `padOneDecimal` a second decimal '0'. 0 gives the empty text.
+std::string FormatPlainNumber(double x, std::int32_t decimals, bool padOneDecimal);

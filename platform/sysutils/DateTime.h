@@ -11,8 +11,9 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 void DecodeDate(TDateTime value, int &year, int &month, int &day);
 void DecodeTime(TDateTime value, int &hour, int &minute, int &second, int &millisecond);
 
-// The time written in the system's time format (hh:nn:ss, 24 hours unless the environment's
-// LC_TIME locale asks for otherwise).
+// The time written in this platform's system time format: "hh:nn:ss" on the 24-hour clock,
+// whatever the C locale says. DateTimeToStr writes "yyyy-mm-dd hh:nn:ss", the date alone at
+// midnight. Values that are not finite or far outside the years 1 to 9999 raise EConvertError.
 std::string TimeToStr(TDateTime value);
 std::string DateTimeToStr(TDateTime value);
 

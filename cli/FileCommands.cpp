@@ -1,0 +1,84 @@
+#include "FileCommands.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "ClientDataSet.h"
+#include "TableJson.h"
+
+namespace {
+
+constexpr const char *DumpUsage =
+    "usage: valutrix dump FILE\n"
+    "Prints the table in the data packet FILE (binary, or XML when FILE ends in \".xml\") as JSON:\n"
+    "{\"fields\":[{\"name\":..,\"type\":..,\"size\":..}],\"rows\":[{field: value, ...}]}\n";
+
+constexpr const char *PackUsage =
+    "usage: valutrix pack IN.json OUT\n"
+    "Writes the table described by IN.json (the form 'valutrix dump' prints) as a data packet OUT,\n"
+    "in XML when OUT ends in \".xml\". OUT is replaced atomically.\n";
+
+bool WantsHelp(const TCommandContext &ctx) {
+  return ctx.Args.size() == 1 && (ctx.Args[0] == "--help" || ctx.Args[0] == "-h");
+}
+
+bool ReadWholeFile(const std::string &path, std::string &text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return !in.bad();
+}
+
+} // namespace
+
+int RunDumpCommand(TCommandContext &ctx) {
+  if (WantsHelp(ctx)) {
+    ctx.Out << DumpUsage;
+    return ExitOk;
+  }
+  if (ctx.Args.size() != 1 || ctx.Args[0].empty() || ctx.Args[0][0] == '-') {
+    ctx.Err << DumpUsage;
+    return ExitUsage;
+  }
+  try {
+    TClientDataSet table;
+    table.LoadFromFile(ctx.Args[0]);
+    std::ostringstream json;
+    WriteTableJson(table, json);
+    ctx.Out << json.str();
+    return ExitOk;
+  } catch (const Exception &e) {
+    ctx.Err << "valutrix dump: " << e.Message() << "\n";
+    return ExitFailure;
+  }
+}
+
+int RunPackCommand(TCommandContext &ctx) {
+  if (WantsHelp(ctx)) {
+    ctx.Out << PackUsage;
+    return ExitOk;
+  }
+  if (ctx.Args.size() != 2) {
+    ctx.Err << PackUsage;
+    return ExitUsage;
+  }
+  const std::string &in = ctx.Args[0];
+  std::string text;
+  if (!ReadWholeFile(in, text)) {
+    ctx.Err << "valutrix pack: cannot read " << in << "\n";
+    return ExitFailure;
+  }
+  try {
+    TClientDataSet table;
+    ReadTableJson(ParseJson(text), table);
+    table.SaveToFile(ctx.Args[1]);
+    return ExitOk;
+  } catch (const Exception &e) {
+    ctx.Err << "valutrix pack: " << in << ": " << e.Message() << "\n";
+    return ExitFailure;
+  }
+}

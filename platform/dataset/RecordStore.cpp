@@ -1,0 +1,155 @@
+#include "RecordStore.h"
+
+#include <cstring>
+
+namespace {
+
+std::uint32_t LoadU32(const std::uint8_t *at) {
+  std::uint32_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+} // namespace
+
+std::size_t TRecordLayout::FixedWidth(TFieldType type) {
+  switch (type) {
+  case TFieldType::ftShortint:
+  case TFieldType::ftByte:
+  case TFieldType::ftBoolean:
+    return 1;
+  case TFieldType::ftSmallint:
+  case TFieldType::ftWord:
+    return 2;
+  case TFieldType::ftInteger:
+  case TFieldType::ftLongWord:
+  case TFieldType::ftDate:
+  case TFieldType::ftTime:
+    return 4;
+  case TFieldType::ftLargeint:
+  case TFieldType::ftLargeUint:
+  case TFieldType::ftFloat:
+  case TFieldType::ftSingle:
+  case TFieldType::ftCurrency:
+  case TFieldType::ftDateTime:
+    return 8;
+  default:
+    return 0;
+  }
+}
+
+TRecordLayout::TRecordLayout(const TFieldDefs &defs) {
+  const int count = defs.Count();
+  std::size_t offset = (static_cast<std::size_t>(count) + 7) / 8;
+  for (int i = 0; i < count; ++i) {
+    TColumn column;
+    const std::size_t width = FixedWidth(defs.Items(i).DataType());
+    column.Varying = width == 0;
+    column.Width = static_cast<std::uint8_t>(column.Varying ? 4 : width);
+    column.Offset = static_cast<std::uint32_t>(offset);
+    if (column.Varying) {
+      column.PreviousVarying = FLastVarying;
+      FLastVarying = i;
+    }
+    offset += column.Width;
+    FColumns.push_back(column);
+  }
+  FFixedSize = offset;
+}
+
+std::uint32_t TRecordLayout::VaryingEnd(TRecordPtr record, int field) const {
+  return field < 0 ? static_cast<std::uint32_t>(FFixedSize) : LoadU32(Slot(record, field));
+}
+
+std::string_view TRecordLayout::Varying(TRecordPtr record, int field) const {
+  const std::uint32_t begin = VaryingEnd(record, FColumns[field].PreviousVarying);
+  const std::uint32_t end = VaryingEnd(record, field);
+  return {reinterpret_cast<const char *>(record) + begin, end - begin};
+}
+
+std::size_t TRecordLayout::RecordSize(TRecordPtr record) const {
+  return VaryingEnd(record, FLastVarying);
+}
+
+void TRecordBuffer::Reset(const TRecordLayout &layout) {
+  FLayout = &layout;
+  FFixed.assign(layout.FixedSize(), 0);
+  std::memset(FFixed.data(), 0xFF, (static_cast<std::size_t>(layout.FieldCount()) + 7) / 8);
+  FVarying.resize(static_cast<std::size_t>(layout.FieldCount()));
+  for (auto &text : FVarying)
+    text.clear();
+}
+
+void TRecordBuffer::Load(const TRecordLayout &layout, TRecordPtr record) {
+  Reset(layout);
+  std::memcpy(FFixed.data(), record, layout.FixedSize());
+  for (int i = 0; i < layout.FieldCount(); ++i)
+    if (layout.IsVarying(i))
+      FVarying[static_cast<std::size_t>(i)] = layout.Varying(record, i);
+}
+
+void TRecordBuffer::SetNull(int field, bool null) {
+  const auto bit = static_cast<std::uint8_t>(1u << (field & 7));
+  if (null)
+    FFixed[field >> 3] |= bit;
+  else
+    FFixed[field >> 3] &= static_cast<std::uint8_t>(~bit);
+  if (null && FLayout->IsVarying(field))
+    FVarying[static_cast<std::size_t>(field)].clear();
+}
+
+std::size_t TRecordBuffer::EncodedSize() const {
+  std::size_t size = FFixed.size();
+  for (int i = 0; i < FLayout->FieldCount(); ++i)
+    if (FLayout->IsVarying(i))
+      size += FVarying[static_cast<std::size_t>(i)].size();
+  return size;
+}
+
+void TRecordBuffer::EncodeTo(std::uint8_t *target) const {
+  std::memcpy(target, FFixed.data(), FFixed.size());
+  std::size_t end = FFixed.size();
+  for (int i = 0; i < FLayout->FieldCount(); ++i) {
+    if (!FLayout->IsVarying(i))
+      continue;
+    const std::string &bytes = FVarying[static_cast<std::size_t>(i)];
+    std::memcpy(target + end, bytes.data(), bytes.size());
+    end += bytes.size();
+    const auto end32 = static_cast<std::uint32_t>(end);
+    std::memcpy(target + FLayout->SlotOffset(i), &end32, sizeof end32);
+  }
+}
+
+std::uint8_t *TRecordArena::Allocate(std::size_t size) {
+  if (size > FLeft) {
+    const std::size_t chunk = size > ChunkSize ? size : ChunkSize;
+    FChunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(chunk));
+    FNext = FChunks.back().get();
+    FLeft = chunk;
+    FReserved += chunk;
+  }
+  std::uint8_t *result = FNext;
+  FNext += size;
+  FLeft -= size;
+  return result;
+}
+
+void TRecordArena::Clear() {
+  FChunks.clear();
+  FNext = nullptr;
+  FLeft = 0;
+  FReserved = 0;
+}
+
+TRecordPtr TRecordStore::Store(const TRecordBuffer &buffer) {
+  const std::size_t size = buffer.EncodedSize();
+  std::uint8_t *record = FArena.Allocate(size);
+  buffer.EncodeTo(record);
+  return record;
+}
+
+void TRecordStore::Clear() {
+  FArena.Clear();
+  FRows.clear();
+  FRows.shrink_to_fit();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// UTF-8 helpers of the dataset: cutting a text to a number of characters and the UTF-16LE form
+// that wide-string fields have in data packets.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The first maxChars characters of a UTF-8 text; the whole text when maxChars is 0.
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxChars);
+bool IsAscii(std::string_view bytes);
+// UTF-16LE bytes to UTF-8; a lone surrogate or an odd last byte becomes U+FFFD.
+std::string Utf16LeToUtf8(std::string_view bytes);
+// UTF-8 to UTF-16LE bytes; invalid UTF-8 bytes become U+FFFD.
+std::string Utf8ToUtf16Le(std::string_view text);
+// The offset of the first byte that is not well-formed UTF-8; npos when there is none.
+std::size_t FindInvalidUtf8(std::string_view text);
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string &out, char32_t code);

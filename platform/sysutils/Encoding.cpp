@@ -1,0 +1,184 @@
+#include "Encoding.h"
+
+#include "Exceptions.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+// Windows-1252 is Latin-1 except for 0x80-0x9F, which hold typographic characters. The five
+// bytes the code page leaves undefined (0x81 0x8D 0x8F 0x90 0x9D) map to the C1 control
+// characters of the same number and back, so every byte string survives a round trip.
+// Data files are converted on every load, so pure ASCII runs are copied eight bytes at a time.
+
+namespace {
+
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::size_t kNoByte = 0x100;
+
+// Length of the leading ASCII run of text.
+std::size_t AsciiPrefix(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t block;
+    std::memcpy(&block, text.data() + i, 8);
+    if (block & 0x8080808080808080ULL)
+      break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+    ++i;
+  return i;
+}
+
+char32_t Cp1252Char(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
+// The Windows-1252 byte of a character, or kNoByte.
+std::size_t Cp1252Byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    return c;
+  for (std::size_t i = 0; i < kHighControls.size(); ++i)
+    if (kHighControls[i] == c)
+      return 0x80 + i;
+  return kNoByte;
+}
+
+void AppendUtf8(std::string &out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    c = kReplacement;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Decodes one UTF-8 character at text[pos] and advances pos. Overlong forms, surrogates,
+// values beyond U+10FFFF and truncated sequences are invalid: the result is then kReplacement
+// and pos moves by one byte.
+char32_t DecodeUtf8(std::string_view text, std::size_t &pos, bool &valid) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  valid = true;
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t c = lead & (0x7F >> length);
+  bool ok = length > 0 && lead < 0xF8 && pos + std::size_t(length) <= text.size();
+  for (int i = 1; ok && i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[pos + std::size_t(i)]);
+    ok = (next & 0xC0) == 0x80;
+    c = (c << 6) | (next & 0x3F);
+  }
+  ok = ok && c >= kMinimum[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+  if (!ok) {
+    valid = false;
+    ++pos;
+    return kReplacement;
+  }
+  pos += std::size_t(length);
+  return c;
+}
+
+std::string CharName(char32_t c) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (char32_t v = c; v != 0 || digits.size() < 4; v >>= 4)
+    digits.insert(digits.begin(), kHex[v & 0xF]);
+  return "U+" + digits;
+}
+
+// Converts text to Windows-1252 into out; returns false (with the reason in error) when a
+// character cannot be held or the UTF-8 is invalid.
+bool EncodeCp1252(std::string_view text, std::string *out, std::string *error) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t run = AsciiPrefix(text.substr(pos));
+    if (out)
+      out->append(text.substr(pos, run));
+    pos += run;
+    if (pos >= text.size())
+      break;
+    const std::size_t start = pos;
+    bool valid = true;
+    const char32_t c = DecodeUtf8(text, pos, valid);
+    const std::size_t byte = valid ? Cp1252Byte(c) : kNoByte;
+    if (byte == kNoByte) {
+      if (error)
+        *error = valid ? "Character " + CharName(c) + " cannot be stored in a Windows-1252 text"
+                       : "Invalid UTF-8 byte at position " + std::to_string(start) +
+                             " cannot be stored in a Windows-1252 text";
+      return false;
+    }
+    if (out)
+      *out += static_cast<char>(byte);
+  }
+  return true;
+}
+
+} // namespace
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t run = AsciiPrefix(bytes.substr(pos));
+    out.append(bytes.substr(pos, run));
+    pos += run;
+    if (pos < bytes.size())
+      AppendUtf8(out, Cp1252Char(static_cast<unsigned char>(bytes[pos++])));
+  }
+  return out;
+}
+
+std::string Utf8ToCp1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::string error;
+  if (!EncodeCp1252(text, &out, &error))
+    throw EEncodingError(error);
+  return out;
+}
+
+bool IsCp1252Representable(std::string_view text) {
+  return EncodeCp1252(text, nullptr, nullptr);
+}
+
+std::u32string Utf8ToU32(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  bool valid = true;
+  while (pos < text.size())
+    out += DecodeUtf8(text, pos, valid);
+  return out;
+}
+
+std::string U32ToUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text)
+    AppendUtf8(out, c);
+  return out;
+}

@@ -1,0 +1,286 @@
+// The client dataset in memory: cursor, states, editing, locate, indexes, before-post, fields.
+#include <gtest/gtest.h>
+
+#include "ClientDataSet.h"
+#include "FloatParse.h"
+
+namespace {
+
+// A unit table with the rows given as name, value, symbol.
+struct TUnit {
+  const char *Name;
+  double Value;
+  const char *Text;
+};
+
+void MakeUnits(TClientDataSet &cds, std::initializer_list<TUnit> units) {
+  cds.FieldDefs().Add("Name", TFieldType::ftString, 40);
+  cds.FieldDefs().Add("Value", TFieldType::ftCurrency);
+  cds.FieldDefs().Add("Text", TFieldType::ftString, 14);
+  cds.CreateDataSet();
+  for (const TUnit &unit : units) {
+    cds.Append();
+    cds.FieldByName("Name").SetAsString(unit.Name);
+    cds.FieldByName("Value").SetAsFloat(unit.Value);
+    cds.FieldByName("Text").SetAsString(unit.Text);
+    cds.Post();
+  }
+}
+
+std::string Names(TClientDataSet &cds) {
+  std::string names;
+  for (cds.First(); !cds.Eof(); cds.Next())
+    names += (names.empty() ? "" : ",") + cds.FieldByName("Name").AsString() + "/" +
+             cds.FieldByName("Text").AsString();
+  return names;
+}
+
+template <typename F> std::string MessageOf(F action) {
+  try {
+    action();
+  } catch (const Exception &error) {
+    return error.Message();
+  }
+  return "no error";
+}
+
+TEST(ClientDataSet, CursorWalksBothWaysAndStopsAtTheEnds) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"a", 1, "x"}, {"b", 2, "y"}, {"c", 3, "z"}});
+  cds.First();
+  EXPECT_TRUE(cds.Bof());
+  EXPECT_FALSE(cds.Eof());
+  EXPECT_EQ(cds.RecNo(), 1);
+  cds.Next();
+  cds.Next();
+  EXPECT_EQ(cds.RecNo(), 3);
+  EXPECT_FALSE(cds.Eof());
+  cds.Next(); // past the last row: Eof, still on it
+  EXPECT_TRUE(cds.Eof());
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "c");
+  cds.Last();
+  cds.Prior();
+  cds.Prior();
+  EXPECT_EQ(cds.RecNo(), 1);
+  EXPECT_FALSE(cds.Bof());
+  cds.Prior();
+  EXPECT_TRUE(cds.Bof());
+  EXPECT_EQ(cds.RecordCount(), 3);
+  cds.SetRecNo(2);
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "b");
+}
+
+TEST(ClientDataSet, EmptyTableIsAtBothEnds) {
+  TClientDataSet cds;
+  MakeUnits(cds, {});
+  EXPECT_TRUE(cds.Eof());
+  EXPECT_TRUE(cds.Bof());
+  EXPECT_EQ(cds.RecNo(), 0);
+  EXPECT_TRUE(cds.FieldByName("Name").IsNull());
+  EXPECT_EQ(MessageOf([&] { cds.Delete(); }),
+            "Cannot perform this operation on an empty dataset");
+}
+
+TEST(ClientDataSet, CaseInsensitiveIndexOrdersStablyAndNaturalOrderReturns) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"b", 1, "2"}, {"A", 1, "1"}, {"c", 1, "1"}, {"a", 1, "0"}, {"B", 1, "2"}});
+  cds.AddIndex("Name", "Name;Text", ixCaseInsensitive);
+  cds.SetIndexName("Name");
+  // "b" and "B" are equal keys: they keep their stored order.
+  EXPECT_EQ(Names(cds), "a/0,A/1,b/2,B/2,c/1");
+  cds.SetIndexName("");
+  EXPECT_EQ(Names(cds), "b/2,A/1,c/1,a/0,B/2");
+  cds.AddIndex("Exact", "Name");
+  cds.SetIndexName("Exact");
+  EXPECT_EQ(Names(cds), "A/1,B/2,a/0,b/2,c/1");
+}
+
+TEST(ClientDataSet, IndexDefinitionsCanAllBeDeletedByName) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"b", 1, "x"}, {"a", 2, "y"}});
+  cds.AddIndex("Name", "Name", ixCaseInsensitive);
+  cds.AddIndex("Value", "Value", ixDescending);
+  cds.SetIndexName("Value");
+  EXPECT_EQ(MessageOf([&] { cds.AddIndex("name", "Text"); }), "Index 'name' already exists");
+  EXPECT_EQ(MessageOf([&] { cds.AddIndex("Bad", "Name;Missing"); }), "Field 'Missing' not found");
+  EXPECT_EQ(MessageOf([&] { cds.SetIndexName("Other"); }), "Index 'Other' not found");
+  while (cds.IndexDefs().Count() > 0)
+    cds.DeleteIndex(cds.IndexDefs().Items(0).Name);
+  EXPECT_EQ(cds.IndexName(), "");
+  EXPECT_EQ(Names(cds), "b/x,a/y");
+}
+
+TEST(ClientDataSet, ChangingTheIndexKeepsTheCurrentRow) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"c", 1, "x"}, {"a", 2, "y"}, {"b", 3, "z"}});
+  cds.AddIndex("Name", "Name");
+  cds.SetRecNo(1); // "c"
+  cds.SetIndexName("Name");
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "c");
+  EXPECT_EQ(cds.RecNo(), 3);
+}
+
+TEST(ClientDataSet, PostedRowsTakeTheirIndexPositionAndTheCursorFollows) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"b", 1, "x"}, {"d", 2, "y"}});
+  cds.AddIndex("Name", "Name", ixCaseInsensitive);
+  cds.SetIndexName("Name");
+  cds.Append();
+  EXPECT_EQ(cds.State(), TDataSetState::dsInsert);
+  cds.FieldByName("Name").SetAsString("C");
+  cds.Post();
+  EXPECT_EQ(cds.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(cds.RecNo(), 2);
+  cds.First();
+  cds.Edit();
+  cds.FieldByName("Name").SetAsString("e");
+  cds.Post();
+  EXPECT_EQ(cds.RecNo(), 3);
+  EXPECT_EQ(Names(cds), "C/,d/y,e/x");
+  cds.SetIndexName("");
+  EXPECT_EQ(Names(cds), "e/x,d/y,C/");
+}
+
+TEST(ClientDataSet, CancelDropsTheEditAndDeleteRemovesTheRow) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"a", 1, "x"}, {"b", 2, "y"}, {"c", 3, "z"}});
+  cds.SetRecNo(2);
+  cds.Edit();
+  cds.FieldByName("Name").SetAsString("changed");
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "changed");
+  cds.Cancel();
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "b");
+  cds.Append();
+  cds.Cancel();
+  EXPECT_EQ(cds.RecordCount(), 3);
+  cds.Delete();
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "c");
+  cds.Delete();
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "a");
+  EXPECT_EQ(cds.RecordCount(), 1);
+  cds.EmptyDataSet();
+  EXPECT_EQ(cds.RecordCount(), 0);
+}
+
+TEST(ClientDataSet, BeforePostAbortLeavesTheRecordBeingEdited) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"a", 1, "x"}});
+  cds.BeforePost = [](TClientDataSet &dataSet) {
+    if (dataSet.FieldByName("Name").IsNull())
+      Abort();
+  };
+  cds.Append();
+  EXPECT_THROW(cds.Post(), EAbort);
+  EXPECT_EQ(cds.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(cds.RecordCount(), 1);
+  cds.FieldByName("Name").SetAsString("b");
+  cds.Post();
+  EXPECT_EQ(cds.RecordCount(), 2);
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "b");
+}
+
+TEST(ClientDataSet, LocateFindsByOneOrMoreFields) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"Euro", 1, "EUR"}, {"Irish Pound", 0.787564, "IR"}, {"euro", 2, "e"}});
+  struct Case {
+    const char *Fields;
+    std::vector<TVarValue> Values;
+    TLocateOptions Options;
+    int RecNo; // 0: not found, the cursor stays
+  };
+  const Case cases[] = {
+      {"Name", {"euro"}, 0, 3},
+      {"Name", {"EURO"}, loCaseInsensitive, 1},
+      {"Name", {"EURO"}, 0, 0},
+      {"Name;Text", {"euro", "E"}, loCaseInsensitive, 3},
+      {"Value", {0.787564}, 0, 2},
+      {"Value", {2}, 0, 3},
+      {"Name", {"Iri"}, loPartialKey, 2},
+      {"Name", {"Iri"}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Fields) + "=" + c.Values[0].AsString());
+    cds.SetRecNo(2);
+    EXPECT_EQ(cds.Locate(c.Fields, c.Values, c.Options), c.RecNo != 0);
+    EXPECT_EQ(cds.RecNo(), c.RecNo != 0 ? c.RecNo : 2);
+  }
+}
+
+TEST(ClientDataSet, TextIsCutToTheFieldSizeInCharacters) {
+  TClientDataSet cds;
+  cds.FieldDefs().Add("Text", TFieldType::ftString, 3);
+  cds.CreateDataSet();
+  cds.Append();
+  struct Case {
+    const char *Input;
+    const char *Stored;
+  };
+  const Case cases[] = {{"abcdef", "abc"}, {"ééééé", "ééé"}, {"ab", "ab"}, {"€uro", "€ur"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Input);
+    cds.FieldByName("Text").SetAsString(c.Input);
+    EXPECT_EQ(cds.FieldByName("Text").AsString(), c.Stored);
+  }
+}
+
+TEST(ClientDataSet, FieldConversions) {
+  TClientDataSet cds;
+  cds.FieldDefs().Add("Int", TFieldType::ftInteger);
+  cds.FieldDefs().Add("Small", TFieldType::ftSmallint);
+  cds.FieldDefs().Add("Flag", TFieldType::ftBoolean);
+  cds.FieldDefs().Add("Money", TFieldType::ftCurrency);
+  cds.FieldDefs().Add("When", TFieldType::ftDateTime);
+  cds.CreateDataSet();
+  cds.Append();
+  cds.FieldByName("Int").SetAsString("213");
+  cds.FieldByName("Flag").SetAsString("true");
+  cds.FieldByName("Money").SetAsFloat(0.787564);
+  cds.FieldByName("When").SetAsDateTime(35927.5); // 12 May 1998 noon
+  EXPECT_EQ(cds.FieldByName("Int").AsString(), "213");
+  EXPECT_EQ(cds.FieldByName("Int").AsFloat(), 213.0);
+  EXPECT_EQ(cds.FieldByName("Flag").AsString(), "True");
+  EXPECT_EQ(cds.FieldByName("Money").AsString(), "0.787564");
+  EXPECT_EQ(cds.FieldByName("When").AsString(), "1998-05-12 12:00:00");
+  EXPECT_EQ(cds.FieldByName("When").AsPacketDateTime(), (729521.0 * 86400000) + 43200000);
+  EXPECT_TRUE(cds.FieldByName("Small").IsNull());
+  EXPECT_EQ(cds.FieldByName("Small").AsInteger(), 0);
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Small").SetAsInteger(40000); }),
+            "40000 is not a valid value for field 'Small'. The allowed range is -32768 to 32767");
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Int").SetAsString("x1"); }),
+            "'x1' is not a valid integer value");
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Flag").SetAsString("maybe"); }),
+            "'maybe' is not a valid boolean value");
+  cds.FieldByName("Int").SetAsString("");
+  EXPECT_TRUE(cds.FieldByName("Int").IsNull());
+  cds.Post();
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Int").SetAsInteger(1); }),
+            "Dataset not in edit or insert mode");
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Nothing"); }), "Field 'Nothing' not found");
+  EXPECT_EQ(cds.FindField("nothing"), nullptr);
+  EXPECT_EQ(cds.FindField("money"), &cds.FieldByName("Money"));
+}
+
+TEST(ClientDataSet, RequiredFieldMustHaveAValue) {
+  TClientDataSet cds;
+  cds.FieldDefs().Add("Name", TFieldType::ftString, 10, true);
+  cds.CreateDataSet();
+  cds.Append();
+  EXPECT_EQ(MessageOf([&] { cds.Post(); }), "Field 'Name' must have a value");
+  EXPECT_EQ(cds.State(), TDataSetState::dsInsert);
+}
+
+TEST(ClientDataSet, ClosedDataSetRefusesWork) {
+  TClientDataSet cds;
+  EXPECT_EQ(MessageOf([&] { cds.Open(); }), "Missing data provider or data packet");
+  EXPECT_EQ(MessageOf([&] { cds.CreateDataSet(); }),
+            "Field definitions required to create a dataset");
+  MakeUnits(cds, {{"a", 1, "x"}});
+  cds.Close();
+  EXPECT_EQ(cds.State(), TDataSetState::dsInactive);
+  EXPECT_EQ(MessageOf([&] { cds.First(); }), "Cannot perform this operation on a closed dataset");
+  EXPECT_EQ(cds.RecordCount(), 0);
+  cds.Open();
+  EXPECT_EQ(cds.RecordCount(), 1);
+}
+
+} // namespace

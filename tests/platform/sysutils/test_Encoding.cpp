@@ -1,0 +1,109 @@
+#include "Encoding.h"
+
+#include "Exceptions.h"
+
+#include <gtest/gtest.h>
+
+TEST(Cp1252ToUtf8, MapsEveryByte) {
+  struct Case {
+    unsigned char byte;
+    const char *utf8;
+  };
+  const Case cases[] = {
+      {'A', "A"},         {0x00, std::string(1, '\0').c_str()},
+      {0x80, "€"},        {0x81, "\xC2\x81"},
+      {0x82, "‚"},        {0x83, "ƒ"},
+      {0x8A, "Š"},        {0x8C, "Œ"},
+      {0x8D, "\xC2\x8D"}, {0x8E, "Ž"},
+      {0x8F, "\xC2\x8F"}, {0x90, "\xC2\x90"},
+      {0x91, "‘"},        {0x96, "–"},
+      {0x97, "—"},        {0x99, "™"},
+      {0x9C, "œ"},        {0x9D, "\xC2\x9D"},
+      {0x9E, "ž"},        {0x9F, "Ÿ"},
+      {0xA0, "\xC2\xA0"}, {0xA3, "£"},
+      {0xE9, "é"},        {0xFF, "ÿ"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "byte " << int(c.byte));
+    const std::string byte(1, static_cast<char>(c.byte));
+    EXPECT_EQ(Cp1252ToUtf8(byte), c.byte == 0 ? byte : std::string(c.utf8));
+  }
+}
+
+TEST(Cp1252, EveryByteSurvivesARoundTrip) {
+  std::string all;
+  for (int b = 0; b < 256; ++b)
+    all += static_cast<char>(b);
+  const std::string text = Cp1252ToUtf8(all);
+  EXPECT_TRUE(IsCp1252Representable(text));
+  EXPECT_EQ(Utf8ToCp1252(text), all);
+}
+
+TEST(Utf8ToCp1252, ConvertsMixedText) {
+  EXPECT_EQ(Utf8ToCp1252("Price: 12 € or £10 – café"), "Price: 12 \x80 or \xA3"
+                                                       "10 \x96 caf\xE9");
+  EXPECT_EQ(Utf8ToCp1252(""), "");
+  const std::string longAscii(1000, 'x');
+  EXPECT_EQ(Utf8ToCp1252(longAscii + "é" + longAscii), longAscii + "\xE9" + longAscii);
+}
+
+TEST(Utf8ToCp1252, RefusesWhatWindows1252CannotHold) {
+  struct Case {
+    const char *text;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"abc中", "Character U+4E2D cannot be stored in a Windows-1252 text"},
+      {"\xC2\x80", "Character U+0080 cannot be stored in a Windows-1252 text"},
+      {"\xF0\x9F\x98\x80", "Character U+1F600 cannot be stored in a Windows-1252 text"},
+      {"Ā", "Character U+0100 cannot be stored in a Windows-1252 text"},
+      {"ab\xFF", "Invalid UTF-8 byte at position 2 cannot be stored in a Windows-1252 text"},
+      {"\xC3", "Invalid UTF-8 byte at position 0 cannot be stored in a Windows-1252 text"},
+      {"\xC0\xAF", "Invalid UTF-8 byte at position 0 cannot be stored in a Windows-1252 text"},
+      {"\xED\xA0\x80", "Invalid UTF-8 byte at position 0 cannot be stored in a Windows-1252 text"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_FALSE(IsCp1252Representable(c.text));
+    try {
+      Utf8ToCp1252(c.text);
+      ADD_FAILURE() << "no exception";
+    } catch (const EEncodingError &e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+TEST(Utf8ToU32, CountsCharactersAndReplacesInvalidBytes) {
+  struct Case {
+    const char *text;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"", U""},
+      {"abc", U"abc"},
+      {"1 234,5 €", U"1 234,5 €"},
+      {"中文", U"中文"},
+      {"😀x", U"😀x"},
+      {"a\x80"
+       "b",
+       U"a\uFFFDb"},                                     // stray continuation byte
+      {"\xC3", U"\uFFFD"},                               // truncated sequence
+      {"\xE2\x82", U"\uFFFD\uFFFD"},                     // truncated three-byte sequence, byte by byte
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},                     // overlong '/'
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},           // surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Utf8ToU32(c.text), c.expected);
+  }
+}
+
+TEST(U32ToUtf8, EncodesAndReplacesImpossibleCharacters) {
+  EXPECT_EQ(U32ToUtf8(U"a€😀中"), "a€😀中");
+  EXPECT_EQ(U32ToUtf8(std::u32string{0xD800}), "\xEF\xBF\xBD");
+  EXPECT_EQ(U32ToUtf8(std::u32string{0x110000}), "\xEF\xBF\xBD");
+  const std::string text = "Größe: 5 µm – ok";
+  EXPECT_EQ(U32ToUtf8(Utf8ToU32(text)), text);
+}

@@ -1,0 +1,33 @@
+#include "Exceptions.h"
+
+#include <gtest/gtest.h>
+
+TEST(Exceptions, CarryMessageHelpContextAndFileName) {
+  const Exception plain("Something failed", 3000);
+  EXPECT_STREQ(plain.what(), "Something failed");
+  EXPECT_EQ(plain.HelpContext(), 3000);
+
+  const EConvertError convert("bad");
+  EXPECT_EQ(convert.Message(), "bad");
+  EXPECT_EQ(convert.HelpContext(), 0);
+
+  const EFCreateError create("/tmp/x.dat", "Cannot create file /tmp/x.dat");
+  EXPECT_EQ(create.FileName(), "/tmp/x.dat");
+  EXPECT_EQ(create.Message(), "Cannot create file /tmp/x.dat");
+}
+
+TEST(Exceptions, AbortRaisesTheSilentAbort) {
+  try {
+    Abort();
+  } catch (const EAbort &e) {
+    EXPECT_EQ(e.Message(), "Operation aborted");
+    return;
+  }
+  FAIL() << "Abort did not raise EAbort";
+}
+
+TEST(Exceptions, FamilyIsCaughtAsException) {
+  EXPECT_THROW(throw EReadError("f", "m"), EFileError);
+  EXPECT_THROW(throw EEncodingError("m"), Exception);
+  EXPECT_THROW(throw EAbort(), std::exception);
+}
