@@ -1,6 +1,8 @@
 #include "PacketXml.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "PacketDates.h"
 #include "TextUtils.h"
@@ -109,4 +111,46 @@ std::optional<double> ParseXmlDateTime(std::string_view text) {
     time = *parsed;
   }
   return static_cast<double>(*date) * MsPerDay + time;
+}
+
+namespace {
+constexpr char Base64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+}
+
+std::string Base64Encode(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = 0;
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    for (std::size_t k = 0; k < 3; ++k)
+      group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0);
+    for (std::size_t k = 0; k < 4; ++k)
+      out.push_back(k <= n ? Base64Chars[(group >> (18 - 6 * k)) & 0x3F] : '=');
+  }
+  return out;
+}
+
+std::optional<std::string> Base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0)
+    return std::nullopt;
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    std::uint32_t group = 0;
+    int padding = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const char c = text[i + k];
+      const char *at = c == '=' ? nullptr : std::strchr(Base64Chars, c);
+      if (c == '=' && i + 4 == text.size() && k >= 2) {
+        ++padding;
+      } else if (at == nullptr || c == '\0' || padding > 0) {
+        return std::nullopt;
+      }
+      group = (group << 6) | static_cast<std::uint32_t>(at ? at - Base64Chars : 0);
+    }
+    for (int k = 0; k < 3 - padding; ++k)
+      out.push_back(static_cast<char>((group >> (16 - 8 * k)) & 0xFF));
+  }
+  return out;
 }

@@ -25,3 +25,7 @@ std::optional<double> ParseXmlDateTime(std::string_view text);
 
 // Largest packet date-time this product writes: the end of the year 9999.
 constexpr double MaxPacketDateTime = 3652060.0 * 86400000.0;
+
+// Bytes of BLOB and bytes fields in XML attributes.
+std::string Base64Encode(std::string_view bytes);
+std::optional<std::string> Base64Decode(std::string_view text); // nullopt when not base64

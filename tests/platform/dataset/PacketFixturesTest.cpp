@@ -138,6 +138,21 @@ TEST(PacketFixtures, FieldKindsAndSizesOfTheUnitTable) {
   }
 }
 
+// The same content survives the XML form: binary in, XML out, XML in.
+TEST(PacketFixtures, EveryGoodFileSurvivesTheXmlForm) {
+  for (const char *name : GoodFiles) {
+    SCOPED_TRACE(name);
+    TClientDataSet cds;
+    cds.LoadFromFile(Folder + name);
+    const std::string xmlName = std::string(name) + ".xml";
+    TClientDataSet again;
+    again.LoadFromBytes(cds.SaveToBytes(xmlName), xmlName);
+    TJson expected = ParseFixtureJson(ReadWholeFile(Folder + name + ".json"));
+    expected.Members[1].second.Members.clear(); // the change log is not written
+    ExpectContent(again, expected);
+  }
+}
+
 // A file without a change log is written back exactly as the other implementation wrote it.
 TEST(PacketFixtures, FilesWithoutChangeLogWriteBackByteForByte) {
   for (const char *name : GoodFiles) {
