@@ -50,6 +50,7 @@ TRecordLayout::TRecordLayout(const TFieldDefs &defs) {
     if (column.Varying) {
       column.PreviousVarying = FLastVarying;
       FLastVarying = i;
+      FVaryingFields.push_back(i);
     }
     offset += column.Width;
     FColumns.push_back(column);
@@ -76,48 +77,64 @@ void TRecordBuffer::Reset(const TRecordLayout &layout) {
   FFixed.assign(layout.FixedSize(), 0);
   std::memset(FFixed.data(), 0xFF, (static_cast<std::size_t>(layout.FieldCount()) + 7) / 8);
   FVarying.resize(static_cast<std::size_t>(layout.FieldCount()));
-  for (auto &text : FVarying)
-    text.clear();
+  for (const int field : layout.VaryingFields())
+    FVarying[static_cast<std::size_t>(field)].clear();
 }
 
 void TRecordBuffer::Load(const TRecordLayout &layout, TRecordPtr record) {
   Reset(layout);
   std::memcpy(FFixed.data(), record, layout.FixedSize());
-  for (int i = 0; i < layout.FieldCount(); ++i)
-    if (layout.IsVarying(i))
-      FVarying[static_cast<std::size_t>(i)] = layout.Varying(record, i);
-}
-
-void TRecordBuffer::SetNull(int field, bool null) {
-  const auto bit = static_cast<std::uint8_t>(1u << (field & 7));
-  if (null)
-    FFixed[field >> 3] |= bit;
-  else
-    FFixed[field >> 3] &= static_cast<std::uint8_t>(~bit);
-  if (null && FLayout->IsVarying(field))
-    FVarying[static_cast<std::size_t>(field)].clear();
+  for (const int field : layout.VaryingFields())
+    FVarying[static_cast<std::size_t>(field)] = layout.Varying(record, field);
 }
 
 std::size_t TRecordBuffer::EncodedSize() const {
   std::size_t size = FFixed.size();
-  for (int i = 0; i < FLayout->FieldCount(); ++i)
-    if (FLayout->IsVarying(i))
-      size += FVarying[static_cast<std::size_t>(i)].size();
+  for (const int field : FLayout->VaryingFields())
+    size += FVarying[static_cast<std::size_t>(field)].size();
   return size;
 }
 
 void TRecordBuffer::EncodeTo(std::uint8_t *target) const {
   std::memcpy(target, FFixed.data(), FFixed.size());
   std::size_t end = FFixed.size();
-  for (int i = 0; i < FLayout->FieldCount(); ++i) {
-    if (!FLayout->IsVarying(i))
-      continue;
+  for (const int i : FLayout->VaryingFields()) {
     const std::string &bytes = FVarying[static_cast<std::size_t>(i)];
     std::memcpy(target + end, bytes.data(), bytes.size());
     end += bytes.size();
     const auto end32 = static_cast<std::uint32_t>(end);
     std::memcpy(target + FLayout->SlotOffset(i), &end32, sizeof end32);
   }
+}
+
+void TRecordBuilder::Begin(const TRecordLayout &layout) {
+  FLayout = &layout;
+  FBytes.assign(layout.FixedSize(), 0);
+  std::memset(FBytes.data(), 0xFF, (static_cast<std::size_t>(layout.FieldCount()) + 7) / 8);
+  FNextVarying = 0;
+}
+
+void TRecordBuilder::CloseVaryingBefore(int field) {
+  const auto &varying = FLayout->VaryingFields();
+  const auto end = static_cast<std::uint32_t>(FBytes.size());
+  while (FNextVarying < varying.size() && varying[FNextVarying] < field) {
+    std::memcpy(FBytes.data() + FLayout->SlotOffset(varying[FNextVarying]), &end, sizeof end);
+    ++FNextVarying;
+  }
+}
+
+void TRecordBuilder::AppendVarying(int field, std::string_view bytes) {
+  CloseVaryingBefore(field);
+  FBytes.insert(FBytes.end(), bytes.begin(), bytes.end());
+  const auto end = static_cast<std::uint32_t>(FBytes.size());
+  std::memcpy(FBytes.data() + FLayout->SlotOffset(field), &end, sizeof end);
+  ++FNextVarying;
+  SetPresent(field);
+}
+
+std::string_view TRecordBuilder::Finish() {
+  CloseVaryingBefore(FLayout->FieldCount());
+  return {reinterpret_cast<const char *>(FBytes.data()), FBytes.size()};
 }
 
 std::uint8_t *TRecordArena::Allocate(std::size_t size) {
@@ -145,6 +162,12 @@ TRecordPtr TRecordStore::Store(const TRecordBuffer &buffer) {
   const std::size_t size = buffer.EncodedSize();
   std::uint8_t *record = FArena.Allocate(size);
   buffer.EncodeTo(record);
+  return record;
+}
+
+TRecordPtr TRecordStore::Store(std::string_view recordBytes) {
+  std::uint8_t *record = FArena.Allocate(recordBytes.size());
+  std::memcpy(record, recordBytes.data(), recordBytes.size());
   return record;
 }
 

@@ -40,6 +40,9 @@ public:
   std::string_view Varying(TRecordPtr record, int field) const;
   std::size_t RecordSize(TRecordPtr record) const;
 
+  // The varying fields in field order.
+  const std::vector<int> &VaryingFields() const { return FVaryingFields; }
+
   // The in-memory width of a fixed value of the kind; 0 for a varying kind.
   static std::size_t FixedWidth(TFieldType type);
 
@@ -55,6 +58,29 @@ private:
   std::vector<TColumn> FColumns;
   std::size_t FFixedSize = 0;
   int FLastVarying = -1;
+  std::vector<int> FVaryingFields;
+};
+
+// Builds one record in a single pass, fields in order, the way a packet reader meets them: the
+// fixed part first, each varying value appended behind it. One scratch buffer serves every row.
+class TRecordBuilder {
+public:
+  void Begin(const TRecordLayout &layout); // every field blank
+  std::uint8_t *Slot(int field) { return FBytes.data() + FLayout->SlotOffset(field); }
+  void SetPresent(int field) {
+    FBytes[static_cast<std::size_t>(field) >> 3] &= static_cast<std::uint8_t>(~(1u << (field & 7)));
+  }
+  // The value of a varying field; varying fields must come in field order.
+  void AppendVarying(int field, std::string_view bytes);
+  // The bytes of the record, every varying field's end set.
+  std::string_view Finish();
+
+private:
+  void CloseVaryingBefore(int field);
+
+  const TRecordLayout *FLayout = nullptr;
+  std::vector<std::uint8_t> FBytes;
+  std::size_t FNextVarying = 0; // position in the layout's VaryingFields()
 };
 
 // A record being built or edited: fixed part as bytes, varying values as strings whose capacity is
@@ -65,7 +91,15 @@ public:
   void Load(const TRecordLayout &layout, TRecordPtr record);
 
   bool IsNull(int field) const { return (FFixed[field >> 3] >> (field & 7)) & 1; }
-  void SetNull(int field, bool null);
+  void SetNull(int field, bool null) {
+    const auto bit = static_cast<std::uint8_t>(1u << (field & 7));
+    if (!null) {
+      FFixed[field >> 3] &= static_cast<std::uint8_t>(~bit);
+      return;
+    }
+    FFixed[field >> 3] |= bit;
+    FVarying[static_cast<std::size_t>(field)].clear();
+  }
   std::uint8_t *Slot(int field) { return FFixed.data() + FLayout->SlotOffset(field); }
   const std::uint8_t *Slot(int field) const { return FFixed.data() + FLayout->SlotOffset(field); }
   std::string &Varying(int field) { return FVarying[static_cast<std::size_t>(field)]; }
@@ -106,6 +140,7 @@ public:
 
   const TRecordLayout &Layout() const { return FLayout; }
   TRecordPtr Store(const TRecordBuffer &buffer); // the record, not yet placed in Rows()
+  TRecordPtr Store(std::string_view recordBytes);
   std::vector<TRecordPtr> &Rows() { return FRows; }
   const std::vector<TRecordPtr> &Rows() const { return FRows; }
   void Clear();
