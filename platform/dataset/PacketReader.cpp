@@ -43,7 +43,10 @@ private:
   void ReadRows();
   void ReadRow(std::uint32_t row);
   void ReadValue(int field);
-  void CopyEarlier(int field, std::uint32_t row, std::size_t rowStart);
+  std::string_view VaryingBytes(const TFieldCodec &codec, std::string_view what) {
+    return codec.Varying ? C.Prefixed(codec.Width, what) : C.Bytes(codec.Width, what);
+  }
+  bool CopyEarlier(int field, std::uint32_t row, std::size_t rowStart);
   void PrepareChangeLog();
 
   TByteCursor C;
@@ -54,7 +57,8 @@ private:
   std::uint32_t FRowCount = 0;
   std::uint32_t FFlags = 0;
   std::uint16_t FFirstRow = 0;
-  TRecordBuffer FBuffer;
+  TRecordBuilder FBuilder;
+  std::string FText; // scratch for decoded text
   std::vector<std::uint32_t> FEarlier; // row -> its earlier version, from the change log
   std::vector<TRecordPtr> FAllRows;    // kept only when a change log may refer to them
 };
@@ -198,26 +202,32 @@ void TBinaryReader::ReadRow(std::uint32_t row) {
   const std::uint8_t status = C.U8("the status");
   const std::string_view flags = C.Bytes((std::size_t(FFieldCount) * 2 + 7) / 8, "the flags");
   const TRecordLayout &layout = FContent.Store.Layout();
-  FBuffer.Reset(layout);
+  FBuilder.Begin(layout);
+  unsigned nullBits = 0;
   for (int i = 0; i < FFieldCount; ++i) {
     const unsigned flag = (static_cast<std::uint8_t>(flags[std::size_t(i) / 4]) >> (2 * (i % 4))) & 3;
     if (flag == 0)
       ReadValue(i);
-    else if (flag == 2)
-      CopyEarlier(i, row, rowStart);
+    else if (flag == 1 || (flag == 2 && !CopyEarlier(i, row, rowStart)))
+      nullBits |= 1u << (i & 7);
     else if (flag == 3)
       C.Fail("invalid flag 3 of field \"" + FContent.Fields.Items(i).Name() + "\" in row " +
                  std::to_string(row),
              rowStart + 1 + std::size_t(i) / 4);
+    if ((i & 7) == 7 || i + 1 == FFieldCount) {
+      FBuilder.SetNullBits(std::size_t(i) / 8, static_cast<std::uint8_t>(nullBits));
+      nullBits = 0;
+    }
   }
-  const TRecordPtr record = FContent.Store.Store(FBuffer);
+  const TRecordPtr record = FContent.Store.Store(FBuilder.Finish());
   if (!FEarlier.empty())
     FAllRows.push_back(record);
   if ((status & 3) == 0)
     FContent.Store.Rows().push_back(record);
 }
 
-void TBinaryReader::CopyEarlier(int field, std::uint32_t row, std::size_t rowStart) {
+// Takes a value marked "not changed" from the row's earlier version; false when that is blank.
+bool TBinaryReader::CopyEarlier(int field, std::uint32_t row, std::size_t rowStart) {
   const std::uint32_t earlier = FEarlier.empty() ? 0 : FEarlier[row];
   if (earlier == 0)
     C.Fail("field \"" + FContent.Fields.Items(field).Name() + "\" of row " + std::to_string(row) +
@@ -226,56 +236,54 @@ void TBinaryReader::CopyEarlier(int field, std::uint32_t row, std::size_t rowSta
   const TRecordLayout &layout = FContent.Store.Layout();
   const TRecordPtr source = FAllRows[earlier - 1];
   if (layout.IsNull(source, field))
-    return;
+    return false;
   if (layout.IsVarying(field))
-    FBuffer.Varying(field).assign(layout.Varying(source, field));
+    FBuilder.AppendVarying(field, layout.Varying(source, field));
   else
-    std::memcpy(FBuffer.Slot(field), layout.Slot(source, field), layout.SlotWidth(field));
-  FBuffer.SetNull(field, false);
+    std::memcpy(FBuilder.Slot(field), layout.Slot(source, field), layout.SlotWidth(field));
+  return true;
 }
 
 void TBinaryReader::ReadValue(int field) {
   const TFieldCodec &codec = FCodecs[static_cast<std::size_t>(field)];
   const std::string &what = FWhat[static_cast<std::size_t>(field)];
-  FBuffer.SetNull(field, false);
   switch (codec.Type) {
   case TFieldType::ftBoolean:
-    *FBuffer.Slot(field) = C.Unsigned(codec.Width, what) != 0 ? 1 : 0;
+    *FBuilder.Slot(field) = C.Unsigned(codec.Width, what) != 0 ? 1 : 0;
     return;
   case TFieldType::ftSingle: {
     const auto bits = static_cast<std::uint32_t>(C.Unsigned(4, what));
     float single;
     std::memcpy(&single, &bits, sizeof single);
     const double value = single;
-    std::memcpy(FBuffer.Slot(field), &value, sizeof value);
+    std::memcpy(FBuilder.Slot(field), &value, sizeof value);
     return;
   }
   case TFieldType::ftString:
   case TFieldType::ftMemo: {
-    std::string_view bytes = codec.Varying ? C.Prefixed(codec.Width, what) : C.Bytes(codec.Width, what);
+    std::string_view bytes = VaryingBytes(codec, what);
     if (!codec.Varying)
       bytes = bytes.substr(0, bytes.find('\0'));
-    DecodeCp1252(bytes, FBuffer.Varying(field));
+    if (IsAscii(bytes)) { // the common case: the bytes are the text
+      FBuilder.AppendVarying(field, bytes);
+      return;
+    }
+    DecodeCp1252(bytes, FText);
+    FBuilder.AppendVarying(field, FText);
     return;
   }
-  case TFieldType::ftWideString:
-    FBuffer.Varying(field) = Utf16LeToUtf8(codec.Varying ? C.Prefixed(codec.Width, what)
-                                                         : C.Bytes(codec.Width, what));
-    if (!codec.Varying)
-      FBuffer.Varying(field).resize(FBuffer.Varying(field).find('\0') == std::string::npos
-                                        ? FBuffer.Varying(field).size()
-                                        : FBuffer.Varying(field).find('\0'));
+  case TFieldType::ftWideString: {
+    FText = Utf16LeToUtf8(VaryingBytes(codec, what));
+    FBuilder.AppendVarying(field, std::string_view(FText).substr(0, FText.find('\0')));
     return;
+  }
   case TFieldType::ftBCD:
   case TFieldType::ftBytes:
   case TFieldType::ftVarBytes:
-  case TFieldType::ftBlob:
-    FBuffer.Varying(field).assign(codec.Varying ? C.Prefixed(codec.Width, what)
-                                                : C.Bytes(codec.Width, what));
-    return;
+  case TFieldType::ftBlob: FBuilder.AppendVarying(field, VaryingBytes(codec, what)); return;
   default: { // integers, float, currency, date, time, date-time: same width in memory
     const std::string_view bytes = C.Bytes(codec.Width, what);
-    std::memcpy(FBuffer.Slot(field), bytes.data(), bytes.size());
+    std::memcpy(FBuilder.Slot(field), bytes.data(), bytes.size());
   }
   }
 }

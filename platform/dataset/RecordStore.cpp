@@ -50,6 +50,7 @@ TRecordLayout::TRecordLayout(const TFieldDefs &defs) {
     if (column.Varying) {
       column.PreviousVarying = FLastVarying;
       FLastVarying = i;
+      column.VaryingIndex = static_cast<std::uint32_t>(FVaryingFields.size());
       FVaryingFields.push_back(i);
     }
     offset += column.Width;
@@ -109,32 +110,21 @@ void TRecordBuffer::EncodeTo(std::uint8_t *target) const {
 
 void TRecordBuilder::Begin(const TRecordLayout &layout) {
   FLayout = &layout;
-  FBytes.assign(layout.FixedSize(), 0);
-  std::memset(FBytes.data(), 0xFF, (static_cast<std::size_t>(layout.FieldCount()) + 7) / 8);
-  FNextVarying = 0;
-}
-
-void TRecordBuilder::CloseVaryingBefore(int field) {
-  const auto &varying = FLayout->VaryingFields();
-  const auto end = static_cast<std::uint32_t>(FBytes.size());
-  while (FNextVarying < varying.size() && varying[FNextVarying] < field) {
-    std::memcpy(FBytes.data() + FLayout->SlotOffset(varying[FNextVarying]), &end, sizeof end);
-    ++FNextVarying;
-  }
-}
-
-void TRecordBuilder::AppendVarying(int field, std::string_view bytes) {
-  CloseVaryingBefore(field);
-  FBytes.insert(FBytes.end(), bytes.begin(), bytes.end());
-  const auto end = static_cast<std::uint32_t>(FBytes.size());
-  std::memcpy(FBytes.data() + FLayout->SlotOffset(field), &end, sizeof end);
-  ++FNextVarying;
-  SetPresent(field);
+  FSize = layout.FixedSize();
+  if (FBytes.size() < FSize + 256)
+    FBytes.resize(FSize + 256);
+  std::memset(FBytes.data(), 0, FSize);
+  FLengths.assign(layout.VaryingFields().size(), 0);
 }
 
 std::string_view TRecordBuilder::Finish() {
-  CloseVaryingBefore(FLayout->FieldCount());
-  return {reinterpret_cast<const char *>(FBytes.data()), FBytes.size()};
+  auto end = static_cast<std::uint32_t>(FLayout->FixedSize());
+  const auto &varying = FLayout->VaryingFields();
+  for (std::size_t k = 0; k < varying.size(); ++k) {
+    end += FLengths[k];
+    std::memcpy(FBytes.data() + FLayout->SlotOffset(varying[k]), &end, sizeof end);
+  }
+  return {reinterpret_cast<const char *>(FBytes.data()), FSize};
 }
 
 std::uint8_t *TRecordArena::Allocate(std::size_t size) {

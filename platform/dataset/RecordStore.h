@@ -10,6 +10,7 @@
 // Texts are UTF-8. Records are immutable once stored: an edit stores a new record.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +41,9 @@ public:
   std::string_view Varying(TRecordPtr record, int field) const;
   std::size_t RecordSize(TRecordPtr record) const;
 
-  // The varying fields in field order.
+  // The varying fields in field order, and a varying field's place among them.
   const std::vector<int> &VaryingFields() const { return FVaryingFields; }
+  std::size_t VaryingIndex(int field) const { return FColumns[field].VaryingIndex; }
 
   // The in-memory width of a fixed value of the kind; 0 for a varying kind.
   static std::size_t FixedWidth(TFieldType type);
@@ -54,6 +56,7 @@ private:
     std::uint8_t Width = 0;
     bool Varying = false;
     int PreviousVarying = -1;
+    std::uint32_t VaryingIndex = 0;
   };
   std::vector<TColumn> FColumns;
   std::size_t FFixedSize = 0;
@@ -65,22 +68,26 @@ private:
 // fixed part first, each varying value appended behind it. One scratch buffer serves every row.
 class TRecordBuilder {
 public:
-  void Begin(const TRecordLayout &layout); // every field blank
+  // Starts a record whose null bits the caller sets, eight fields a byte.
+  void Begin(const TRecordLayout &layout);
+  void SetNullBits(std::size_t byte, std::uint8_t bits) { FBytes[byte] = bits; }
   std::uint8_t *Slot(int field) { return FBytes.data() + FLayout->SlotOffset(field); }
-  void SetPresent(int field) {
-    FBytes[static_cast<std::size_t>(field) >> 3] &= static_cast<std::uint8_t>(~(1u << (field & 7)));
-  }
   // The value of a varying field; varying fields must come in field order.
-  void AppendVarying(int field, std::string_view bytes);
+  void AppendVarying(int field, std::string_view bytes) {
+    if (FSize + bytes.size() > FBytes.size())
+      FBytes.resize(2 * (FSize + bytes.size()));
+    std::memcpy(FBytes.data() + FSize, bytes.data(), bytes.size());
+    FSize += bytes.size();
+    FLengths[FLayout->VaryingIndex(field)] = static_cast<std::uint32_t>(bytes.size());
+  }
   // The bytes of the record, every varying field's end set.
   std::string_view Finish();
 
 private:
-  void CloseVaryingBefore(int field);
-
   const TRecordLayout *FLayout = nullptr;
-  std::vector<std::uint8_t> FBytes;
-  std::size_t FNextVarying = 0; // position in the layout's VaryingFields()
+  std::vector<std::uint8_t> FBytes; // FSize bytes used
+  std::size_t FSize = 0;
+  std::vector<std::uint32_t> FLengths; // of the varying values, in field order
 };
 
 // A record being built or edited: fixed part as bytes, varying values as strings whose capacity is

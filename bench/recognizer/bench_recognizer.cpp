@@ -1,0 +1,114 @@
+// The number recognizer against PCRE2 with JIT, both listing every number of the same 16 MB
+// texts: prose with a number about every 100 characters, and dense number tables. Throughput
+// counts UTF-8 input bytes; the recognizer's figure includes reading the UTF-8 into characters.
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <benchmark/benchmark.h>
+#include <pcre2.h>
+
+#include <stdexcept>
+
+#include "AmtParserNumbersU.h"
+#include "BenchTexts.h"
+#include "Encoding.h"
+
+namespace {
+
+constexpr std::size_t TextBytes = 16 * 1024 * 1024;
+
+const std::string &Prose() {
+  static const std::string text = MakeProseText(TextBytes);
+  return text;
+}
+
+const std::string &Tables() {
+  static const std::string text = MakeTableText(TextBytes);
+  return text;
+}
+
+// The eleven notations as one pattern: sign, digits with optional groups and decimals or a
+// leading decimal point, then an exponent letter or a multiplication by 10 and the exponent.
+const char *const NumberPattern = "[+-]?(?:[0-9][0-9,]*(?:\\.[0-9]*)?|\\.[0-9]+)"
+                                  "(?:[eE][+-]?[0-9]+| *[*xX] *10[+-]?[0-9]+)?";
+
+class TPcre2Scanner {
+public:
+  TPcre2Scanner() {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(NumberPattern), PCRE2_ZERO_TERMINATED, 0, &error,
+                          &offset, nullptr);
+    if (!FCode || pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE) != 0)
+      throw std::runtime_error("PCRE2 pattern or JIT failed");
+    FMatch = pcre2_match_data_create_from_pattern(FCode, nullptr);
+  }
+  ~TPcre2Scanner() {
+    pcre2_match_data_free(FMatch);
+    pcre2_code_free(FCode);
+  }
+  std::size_t CountMatches(const std::string &text) {
+    std::size_t count = 0;
+    PCRE2_SIZE start = 0;
+    const auto *subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+    while (pcre2_jit_match(FCode, subject, text.size(), start, 0, FMatch, nullptr) > 0) {
+      const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(FMatch);
+      start = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
+      ++count;
+    }
+    return count;
+  }
+
+private:
+  pcre2_code *FCode = nullptr;
+  pcre2_match_data *FMatch = nullptr;
+};
+
+std::size_t RecognizerMatches(TAmtNumberParser &parser, const std::string &utf8, bool values) {
+  parser.SetText(Utf8ToU32(utf8), AmtForward);
+  std::size_t count = 0;
+  double sum = 0;
+  for (parser.FindNext(); parser.Found; parser.FindNext()) {
+    ++count;
+    if (values)
+      sum += static_cast<const TAmtNumberFormat *>(parser.MatchFormat)->Value();
+  }
+  benchmark::DoNotOptimize(sum);
+  return count;
+}
+
+void Report(benchmark::State &state, const std::string &text, std::size_t matches) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["matches"] = static_cast<double>(matches);
+}
+
+void BM_Recognizer(benchmark::State &state, const std::string &(*text)(), bool values) {
+  TAmtNumberParser parser;
+  std::size_t matches = 0;
+  for (auto _ : state)
+    matches = RecognizerMatches(parser, text(), values);
+  Report(state, text(), matches);
+}
+
+void BM_Pcre2Jit(benchmark::State &state, const std::string &(*text)()) {
+  TPcre2Scanner scanner;
+  std::size_t matches = 0;
+  for (auto _ : state)
+    matches = scanner.CountMatches(text());
+  Report(state, text(), matches);
+}
+
+void BM_Utf8ToCharacters(benchmark::State &state, const std::string &(*text)()) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Utf8ToU32(text()).size());
+  Report(state, text(), 0);
+}
+
+BENCHMARK_CAPTURE(BM_Recognizer, prose, Prose, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pcre2Jit, prose, Prose)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recognizer, tables, Tables, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pcre2Jit, tables, Tables)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recognizer, prose_with_values, Prose, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8ToCharacters, prose, Prose)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

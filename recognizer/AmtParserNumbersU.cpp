@@ -1,0 +1,284 @@
+#include "AmtParserNumbersU.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+#include "Encoding.h"
+#include "FloatParse.h"
+#include "Format.h"
+
+// ---- TAmtNumberParser -------------------------------------------------------------------------
+
+TAmtNumberParser::TAmtNumberParser() {
+  Formats.push_back(std::make_unique<TAmtFmtInt>(this));
+  Formats.push_back(std::make_unique<TAmtFmtFInt>(this));
+  Formats.push_back(std::make_unique<TAmtFmtFloat>(this));
+  Formats.push_back(std::make_unique<TAmtFmtFFloat>(this));
+  Formats.push_back(std::make_unique<TAmtFmtDecimal>(this));
+  Formats.push_back(std::make_unique<TAmtFmtExponential1>(this));
+  Formats.push_back(std::make_unique<TAmtFmtExponential2>(this));
+  Formats.push_back(std::make_unique<TAmtFmtExponential3>(this));
+  Formats.push_back(std::make_unique<TAmtFmtExponential4>(this));
+  Formats.push_back(std::make_unique<TAmtFmtExponential5>(this));
+  Formats.push_back(std::make_unique<TAmtFmtExponential6>(this));
+}
+
+void TAmtNumberParser::SetDecimalSeparator(char32_t C) {
+  SetSeparatorsInForce(C, ThousandSeparatorInForce());
+}
+
+void TAmtNumberParser::SetThousandSeparator(char32_t C) {
+  SetSeparatorsInForce(DecimalSeparatorInForce(), C);
+}
+
+// ---- TAmtNumberFormat -------------------------------------------------------------------------
+
+std::unique_ptr<TAmtFormatElement> TAmtNumberFormat::CreateElement(TAmtParser *AParser, std::uint8_t Kind) {
+  std::unique_ptr<TAmtFormatElement> element;
+  switch (Kind) {
+  case fekDigits:
+    element = std::make_unique<TAmtFEInt>(AParser);
+    break;
+  case fekGroupedDigits:
+    element = std::make_unique<TAmtFEFrmtInt>(AParser);
+    break;
+  case fekSuperscriptDigits:
+    element = std::make_unique<TAmtFESuperscriptInt>(AParser);
+    break;
+  case fekDecimalSeparator:
+    element = std::make_unique<TAmtDecimalSeparator>(AParser);
+    break;
+  case fekOptionalDecimalSeparator:
+    element = std::make_unique<TAmtOptinalDecimalSeparator>(AParser);
+    break;
+  case fekSpaces:
+    element = std::make_unique<TAmtOptinalSpaces>(AParser);
+    break;
+  case fekSign: {
+    auto sign = std::make_unique<TAmtOptinalCharacters>(AParser);
+    sign->CaseSensitive = true;
+    sign->SetText(U"+-");
+    element = std::move(sign);
+    break;
+  }
+  case fekFixedText: // the format gives it its text right away
+    element = std::make_unique<TAmtFixedText>(AParser);
+    break;
+  case fekOptionalCharacters:
+    element = std::make_unique<TAmtOptinalCharacters>(AParser);
+    break;
+  default:
+    throw EConvertError("Unknown format element kind " + std::to_string(Kind));
+  }
+  element->Reset();
+  return element;
+}
+
+TAmtFormatElement *TAmtNumberFormat::AddElement(std::uint8_t Kind) {
+  Elements.push_back(CreateElement(Parser, Kind));
+  return Elements.back().get();
+}
+
+void TAmtNumberFormat::AddElements(std::initializer_list<std::uint8_t> kinds) {
+  for (std::uint8_t kind : kinds)
+    AddElement(kind);
+}
+
+TAmtFETextBased &TAmtNumberFormat::TextElement(std::size_t n) const {
+  return static_cast<TAmtFETextBased &>(*Elements[n]);
+}
+
+std::u32string TAmtNumberFormat::I(std::size_t n) const {
+  const std::string digits = std::to_string(static_cast<const TAmtIntegerElement &>(*Elements[n]).Value());
+  return {digits.begin(), digits.end()};
+}
+
+double TAmtNumberFormat::ReadMantissa(const std::u32string &text) const {
+  // Read with the parser's own decimal separator, never the process-wide one or the C locale.
+  std::string number;
+  for (char32_t ch : text)
+    number += ch == Parser->DecimalSeparatorInForce() ? '.' : static_cast<char>(ch);
+  std::string_view digits = number;
+  if (!digits.empty() && digits.front() == '+')
+    digits.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error == std::errc::result_out_of_range)
+    throw EAmtOverflow("Floating point overflow");
+  if (error != std::errc() || end != digits.data() + digits.size())
+    throw EConvertError(Format("'%s' is not a valid floating point value", {number}));
+  return value;
+}
+
+// ---- the plain formats ------------------------------------------------------------------------
+
+std::unique_ptr<TOutputFormat> TAmtFmtSimple::CreateOutputFormat() const {
+  auto format = std::make_unique<TSimpleOutputFormat>();
+  format->Kind = 1;
+  format->ShowPlus = IsPlus(0);
+  return format;
+}
+
+TAmtFmtInt::TAmtFmtInt(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
+  FClassName = "TAmtFmtInt";
+  AddElements({fekSign, fekDigits});
+}
+
+double TAmtFmtInt::Value() const {
+  return ReadMantissa(std::u32string(D(0)) + I(1));
+}
+
+TAmtFmtFInt::TAmtFmtFInt(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
+  FClassName = "TAmtFmtFInt";
+  AddElements({fekSign, fekGroupedDigits});
+}
+
+double TAmtFmtFInt::Value() const {
+  return ReadMantissa(std::u32string(D(0)) + I(1));
+}
+
+TAmtFmtFloat::TAmtFmtFloat(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
+  FClassName = "TAmtFmtFloat";
+  AddElements({fekSign, fekDigits, fekDecimalSeparator, fekDigits});
+}
+
+double TAmtFmtFloat::Value() const {
+  return ReadMantissa(std::u32string(D(0)) + I(1) + std::u32string(D(2)) + std::u32string(D(3)));
+}
+
+TAmtFmtFFloat::TAmtFmtFFloat(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
+  FClassName = "TAmtFmtFFloat";
+  AddElements({fekSign, fekGroupedDigits, fekDecimalSeparator, fekDigits});
+}
+
+double TAmtFmtFFloat::Value() const {
+  return ReadMantissa(std::u32string(D(0)) + I(1) + std::u32string(D(2)) + std::u32string(D(3)));
+}
+
+TAmtFmtDecimal::TAmtFmtDecimal(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
+  FClassName = "TAmtFmtDecimal";
+  AddElements({fekSign, fekDecimalSeparator, fekDigits});
+}
+
+double TAmtFmtDecimal::Value() const {
+  return ReadMantissa(std::u32string(D(0)) + U"0" + std::u32string(D(1)) + std::u32string(D(2)));
+}
+
+// ---- the exponent formats ---------------------------------------------------------------------
+
+std::u32string TAmtFmtExponential::PointMantissa() const {
+  return std::u32string(D(0)) + I(1) + Parser->DecimalSeparatorInForce() + std::u32string(D(3));
+}
+
+std::u32string TAmtFmtExponential::IntegerMantissa() const {
+  return std::u32string(D(0)) + I(1);
+}
+
+double TAmtFmtExponential::PowerValue(const std::u32string &mantissa, std::size_t expSign,
+                                      std::size_t expDigits) const {
+  const long double m = ReadMantissa(mantissa);
+  const int exponent = StrToInt(AmtNarrow(std::u32string(D(expSign)) + I(expDigits)));
+  if (m == 0)
+    return static_cast<double>(m); // zero times any power of ten, even one beyond range
+  const long double product = m * std::pow(10.0L, static_cast<long double>(exponent));
+  const double value = static_cast<double>(product);
+  if (!std::isfinite(value))
+    throw EAmtOverflow("Floating point overflow");
+  return value;
+}
+
+std::unique_ptr<TOutputFormat> TAmtFmtExponential::MakeOutputFormat(std::uint8_t kind,
+                                                                    std::size_t exponentSign,
+                                                                    std::size_t patternFirst,
+                                                                    std::size_t patternLast) const {
+  auto format = std::make_unique<TExponentialOutputFormat>();
+  format->Kind = kind;
+  format->MantissaPlus = IsPlus(0);
+  format->ExponentPlus = IsPlus(exponentSign);
+  std::u32string between;
+  for (std::size_t n = patternFirst; n <= patternLast; ++n)
+    between += D(n);
+  format->Pattern = "%s" + U32ToUtf8(between) + "%s";
+  return format;
+}
+
+// Kinds of output format: 3 an exponent letter, 2 a power of ten with a superscript exponent.
+constexpr std::uint8_t LetterKind = 3;
+constexpr std::uint8_t SuperscriptKind = 2;
+
+TAmtFmtExponential1::TAmtFmtExponential1(TAmtParser *AParser) : TAmtFmtExponentialScientific(AParser) {
+  FClassName = "TAmtFmtExponential1";
+  AddElements({fekSign, fekDigits, fekDecimalSeparator, fekDigits, fekFixedText, fekSign, fekDigits});
+  TextElement(4).SetText(U"e");
+}
+
+double TAmtFmtExponential1::Value() const {
+  return PowerValue(PointMantissa(), 5, 6);
+}
+
+std::unique_ptr<TOutputFormat> TAmtFmtExponential1::CreateOutputFormat() const {
+  return MakeOutputFormat(LetterKind, 5, 4, 4);
+}
+
+TAmtFmtExponential2::TAmtFmtExponential2(TAmtParser *AParser) : TAmtFmtExponentialScientific(AParser) {
+  FClassName = "TAmtFmtExponential2";
+  AddElements({fekSign, fekDigits, fekOptionalDecimalSeparator, fekFixedText, fekSign, fekDigits});
+  TextElement(3).SetText(U"e");
+}
+
+double TAmtFmtExponential2::Value() const {
+  return PowerValue(IntegerMantissa(), 4, 5);
+}
+
+std::unique_ptr<TOutputFormat> TAmtFmtExponential2::CreateOutputFormat() const {
+  return MakeOutputFormat(LetterKind, 4, 3, 3);
+}
+
+TAmtFmtExponential3::TAmtFmtExponential3(TAmtParser *AParser) : TAmtFmtExponentialSuperscript(AParser) {
+  FClassName = "TAmtFmtExponential3";
+  AddElements({fekSign, fekDigits, fekDecimalSeparator, fekDigits, fekSpaces, fekFixedText, fekSpaces,
+               fekFixedText, fekSign, fekSuperscriptDigits});
+  TextElement(5).CaseSensitive = true;
+  TextElement(5).SetText(U"*");
+  TextElement(7).CaseSensitive = true;
+  TextElement(7).SetText(U"10");
+}
+
+double TAmtFmtExponential3::Value() const {
+  return PowerValue(PointMantissa(), 8, 9);
+}
+
+std::unique_ptr<TOutputFormat> TAmtFmtExponential3::CreateOutputFormat() const {
+  return MakeOutputFormat(SuperscriptKind, 8, 4, 7);
+}
+
+TAmtFmtExponential4::TAmtFmtExponential4(TAmtParser *AParser) : TAmtFmtExponentialSuperscript(AParser) {
+  FClassName = "TAmtFmtExponential4";
+  AddElements({fekSign, fekDigits, fekOptionalDecimalSeparator, fekSpaces, fekFixedText, fekSpaces,
+               fekFixedText, fekSign, fekSuperscriptDigits});
+  TextElement(4).CaseSensitive = true;
+  TextElement(4).SetText(U"*");
+  TextElement(6).CaseSensitive = true;
+  TextElement(6).SetText(U"10");
+}
+
+double TAmtFmtExponential4::Value() const {
+  return PowerValue(IntegerMantissa(), 7, 8);
+}
+
+std::unique_ptr<TOutputFormat> TAmtFmtExponential4::CreateOutputFormat() const {
+  return MakeOutputFormat(SuperscriptKind, 7, 3, 6);
+}
+
+TAmtFmtExponential5::TAmtFmtExponential5(TAmtParser *AParser) : TAmtFmtExponential3(AParser) {
+  FClassName = "TAmtFmtExponential5";
+  TextElement(5).SetText(U"X");
+  TextElement(5).CaseSensitive = false;
+}
+
+TAmtFmtExponential6::TAmtFmtExponential6(TAmtParser *AParser) : TAmtFmtExponential4(AParser) {
+  FClassName = "TAmtFmtExponential6";
+  TextElement(4).SetText(U"X");
+  TextElement(4).CaseSensitive = false;
+}

@@ -1,0 +1,315 @@
+#include "AmtParserU.h"
+
+#include <algorithm>
+
+using enum TAmtMatchState;
+
+// ---- TAmtCharBuffer ---------------------------------------------------------------------------
+
+void TAmtCharBuffer::Regrow() {
+  // Room on both sides, with the content in the middle, so either end can grow again.
+  const std::size_t length = Length();
+  std::u32string bigger(std::max<std::size_t>(16, (length + 8) * 2), U'\0');
+  const std::size_t front = (bigger.size() - length) / 2;
+  std::copy(FBuf.begin() + static_cast<std::ptrdiff_t>(FFront),
+            FBuf.begin() + static_cast<std::ptrdiff_t>(FBack),
+            bigger.begin() + static_cast<std::ptrdiff_t>(front));
+  FBuf.swap(bigger);
+  FFront = front;
+  FBack = front + length;
+}
+
+void TAmtCharBuffer::PushBack(char32_t ch) {
+  if (FBack == FBuf.size())
+    Regrow();
+  FBuf[FBack++] = ch;
+}
+
+void TAmtCharBuffer::PushFront(char32_t ch) {
+  if (FFront == 0)
+    Regrow();
+  FBuf[--FFront] = ch;
+}
+
+// ---- TAmtFormatElement ------------------------------------------------------------------------
+
+void TAmtFormatElement::Reset() {
+  State = msReady;
+  FData.Clear();
+}
+
+void TAmtFormatElement::Feed(char32_t) {}
+
+void TAmtFormatElement::AppendChar(char32_t Ch) {
+  if (Parser->Direction == AmtForward)
+    FData.PushBack(Ch);
+  else
+    FData.PushFront(Ch);
+}
+
+// ---- TAmtFormat -------------------------------------------------------------------------------
+
+void TAmtFormat::Reset() {
+  State = msReady;
+  // Elements are offered characters only at CurrentIndex, so only those between the index an
+  // attempt began at and the furthest one it reached need a reset; the first reset, and any after
+  // the element list has changed, resets them all.
+  const int count = static_cast<int>(Elements.size());
+  const bool knownDirty = FResetCount == Elements.size();
+  const int from = knownDirty ? std::max(FFedLow, 0) : 0;
+  const int to = knownDirty ? std::min(FFedHigh, count - 1) : count - 1;
+  for (int i = from; i <= to; ++i)
+    Elements[static_cast<std::size_t>(i)]->Reset();
+  FResetCount = Elements.size();
+  CurrentIndex = Parser->Direction == AmtForward ? 0 : count - 1;
+  FFedLow = count;
+  FFedHigh = -1;
+}
+
+bool TAmtFormat::IsLastInScanOrder() const {
+  return Parser->Direction == AmtForward ? CurrentIndex == static_cast<int>(Elements.size()) - 1
+                                         : CurrentIndex == 0;
+}
+
+void TAmtFormat::Feed(char32_t Ch) {
+  if (State != msReady && State != msTaking)
+    return;
+  const int step = Parser->Direction == AmtForward ? 1 : -1;
+  // A character that ends one element is handed on until an element takes it, fails on it, or
+  // the last element finishes on it.
+  while (CurrentIndex >= 0 && CurrentIndex < static_cast<int>(Elements.size())) {
+    TAmtFormatElement &element = *Elements[static_cast<std::size_t>(CurrentIndex)];
+    FFedLow = std::min(FFedLow, CurrentIndex);
+    FFedHigh = std::max(FFedHigh, CurrentIndex);
+    element.Feed(Ch);
+    switch (element.State) {
+    case msTaking:
+      State = msTaking;
+      return;
+    case msDone:
+      if (IsLastInScanOrder()) {
+        State = msDone;
+        return;
+      }
+      CurrentIndex += step;
+      State = msTaking;
+      break;
+    case msFailed:
+      State = msFailed;
+      return;
+    default:
+      return;
+    }
+  }
+}
+
+std::size_t TAmtFormat::MatchedFrom() const {
+  return Parser->Direction == AmtForward ? 0 : static_cast<std::size_t>(std::max(CurrentIndex, 0));
+}
+
+std::size_t TAmtFormat::MatchedTo() const {
+  if (Elements.empty())
+    return 0;
+  const int last = static_cast<int>(Elements.size()) - 1;
+  return static_cast<std::size_t>(Parser->Direction == AmtForward ? std::min(CurrentIndex, last) + 1
+                                                                  : last + 1);
+}
+
+std::u32string TAmtFormat::GetMatchedText() const {
+  std::u32string text;
+  for (std::size_t i = MatchedFrom(); i < MatchedTo(); ++i)
+    text += Elements[i]->Data();
+  return text;
+}
+
+std::size_t TAmtFormat::GetMatchedLength() const {
+  std::size_t length = 0;
+  for (std::size_t i = MatchedFrom(); i < MatchedTo(); ++i)
+    length += Elements[i]->Data().size();
+  return length;
+}
+
+// ---- TAmtParser -------------------------------------------------------------------------------
+
+TAmtParser::TAmtParser() : SkipChars{char32_t(10), char32_t(7)} {}
+
+void TAmtParser::SetSeparatorsInForce(char32_t decimalSeparator, char32_t thousandSeparator) {
+  FDecimalInForce = decimalSeparator;
+  FThousandInForce = thousandSeparator;
+  // Which characters can begin a match depends on the separators.
+  FStartFilter.Invalidate();
+}
+
+void TAmtParser::SetText(std::u32string AText, std::uint8_t ADirection) {
+  Text = std::move(AText);
+  Direction = ADirection == AmtForward ? AmtForward : AmtBackward;
+  Found = false;
+  MatchText.clear();
+  MatchPosition = -1;
+  TextLength = static_cast<int>(Text.size());
+  StartPos = CurrentPos = Direction == AmtForward ? 0 : TextLength + 1;
+  // Reset in both directions: the superscript position must not depend on earlier texts.
+  SkippedTotal = 0;
+  SkippedInAttempt = 0;
+  FSkipCountedTo = CurrentPos;
+  MatchFormat = nullptr;
+  ResetFormats();
+}
+
+bool TAmtParser::EndAhead() const {
+  return Direction == AmtForward ? CurrentPos < TextLength : CurrentPos > 1;
+}
+
+bool TAmtParser::IsSkipChar(char32_t ch) const {
+  return SkipChars.find(ch) != std::u32string::npos;
+}
+
+void TAmtParser::CountSkipped(int position) {
+  // An attempt that fails is retried one character further on and may step over the same skip
+  // character again; counting it twice would shift every later superscript position.
+  const bool beyond = Direction == AmtForward ? position > FSkipCountedTo : position < FSkipCountedTo;
+  if (beyond) {
+    ++SkippedTotal;
+    FSkipCountedTo = position;
+  }
+}
+
+char32_t TAmtParser::Advance() {
+  const int step = Direction == AmtForward ? 1 : -1;
+  CurrentPos += step;
+  char32_t ch = CharAt(CurrentPos);
+  while (SkipEnabled && IsSkipChar(ch) && EndAhead()) {
+    CountSkipped(CurrentPos);
+    ++SkippedInAttempt;
+    CurrentPos += step;
+    ch = CharAt(CurrentPos);
+  }
+  return ch;
+}
+
+void TAmtParser::ResetFormats() {
+  for (auto &format : Formats)
+    format->Reset();
+}
+
+void TAmtParser::OfferToFormats(char32_t ch) {
+  for (auto &format : Formats)
+    format->Feed(ch);
+}
+
+void TAmtParser::OfferToLive(char32_t ch) {
+  std::size_t kept = 0;
+  for (TAmtFormat *format : FLive) {
+    format->Feed(ch);
+    if (format->State == msTaking)
+      FLive[kept++] = format;
+  }
+  FLive.resize(kept);
+}
+
+TAmtMatchState TAmtParser::OverallState() const {
+  bool anyDone = false;
+  bool anyFailed = false;
+  for (const auto &format : Formats) {
+    switch (format->State) {
+    case msTaking:
+      return msTaking;
+    case msDone:
+      anyDone = true;
+      break;
+    case msFailed:
+      anyFailed = true;
+      break;
+    default:
+      break;
+    }
+  }
+  if (anyDone)
+    return msDone;
+  return anyFailed ? msFailed : msReady;
+}
+
+std::size_t TAmtParser::BestMatch() {
+  std::size_t best = 0;
+  for (auto &format : Formats) {
+    if (format->State != msDone)
+      continue;
+    const std::size_t length = format->GetMatchedLength();
+    if (length > best) { // strictly longer: ties go to the earlier format
+      best = length;
+      MatchFormat = format.get();
+    }
+  }
+  return best;
+}
+
+void TAmtParser::Attempt() {
+  ResetFormats();
+  while (EndAhead() && OverallState() == msReady) {
+    SkippedInAttempt = 0;
+    StartPos = CurrentPos;
+    OfferToFormats(Advance());
+  }
+  for (auto &format : Formats)
+    if (format->State == msReady)
+      format->State = msFailed;
+  // Only formats still taking are offered further characters: the others would ignore them.
+  FLive.clear();
+  for (auto &format : Formats)
+    if (format->State == msTaking)
+      FLive.push_back(format.get());
+  while (EndAhead() && !FLive.empty())
+    OfferToLive(Advance());
+  if (!EndAhead())
+    OfferToLive(char32_t(0)); // finishes or fails every format still taking
+
+  const bool forward = Direction == AmtForward;
+  const std::size_t length = OverallState() == msDone ? BestMatch() : 0;
+  if (length == 0) {
+    // Nothing matched here (an empty match counts as none, so a scan always moves on): the next
+    // attempt begins one character further, whatever the failed formats had consumed.
+    for (auto &format : Formats)
+      format->State = msFailed;
+    CurrentPos = forward ? StartPos + 1 : StartPos - 1;
+    return;
+  }
+  const int matched = static_cast<int>(length);
+  if (forward) {
+    CurrentPos = StartPos + matched + SkippedInAttempt;
+    MatchPosition = StartPos + 1;
+  } else {
+    CurrentPos = StartPos - matched;
+    MatchPosition = CurrentPos;
+  }
+}
+
+void TAmtParser::SkipHopelessStarts() {
+  const int run = FStartFilter.HopelessRun(*this);
+  if (run > 0) {
+    // As if the attempt at the last of these characters had been made and had failed.
+    const int step = Direction == AmtForward ? 1 : -1;
+    CurrentPos += run * step;
+    StartPos = CurrentPos - step;
+    SkippedInAttempt = 0;
+  }
+}
+
+void TAmtParser::FindNext() {
+  MatchText.clear();
+  MatchPosition = -1;
+  Found = false;
+  MatchFormat = nullptr;
+  ResetFormats();
+  while (EndAhead() && OverallState() != msDone) {
+    if (FastScan) {
+      SkipHopelessStarts();
+      if (!EndAhead())
+        break;
+    }
+    Attempt();
+  }
+  if (OverallState() == msDone && MatchFormat) {
+    MatchText = MatchFormat->GetMatchedText();
+    Found = true;
+  }
+}

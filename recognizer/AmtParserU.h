@@ -1,0 +1,188 @@
+#pragma once
+// The recognizer core: a parser offers the characters of a text, one at a time, to a list of
+// formats; a format is a fixed sequence of elements, and an element is a small recognizer that
+// answers by its state whether it took a character, has finished, or cannot match. Every format
+// follows the text in step; once no format can go on, the longest finished match wins, and of
+// equally long ones the format earlier in the list.
+//
+// Texts are sequences of characters (std::u32string); every position is a 1-based character
+// index, never a byte offset. A text can be scanned forward (left to right) or backward (right to
+// left), so a caller can look for a number that begins after a point or one that ends at it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AmtStartFilterU.h"
+
+enum class TAmtMatchState : std::uint8_t {
+  msIdle = 0,   // created, not yet reset
+  msReady = 1,  // reset; has taken nothing
+  msTaking = 2, // has taken at least one character and may take more
+  msDone = 3,   // finished; the character just offered is not its own
+  msFailed = 4, // cannot match at this place
+};
+
+constexpr std::uint8_t AmtForward = 0;
+constexpr std::uint8_t AmtBackward = 1;
+
+// Asked by superscript digit elements whether the digit Ch at Position is written as
+// superscript. Accept arrives true. An exception thrown here propagates out of FindNext.
+using TAmtSuperscriptCheckEvent = std::function<void(char32_t Ch, int Position, bool &Accept)>;
+
+class TAmtParser;
+
+// The characters an element has taken, always in text order. A backward scan adds characters at
+// the front, so the buffer grows at both ends without moving what it holds on every character.
+class TAmtCharBuffer {
+public:
+  void Clear() { FFront = FBack = FBuf.size() / 2; }
+  void PushBack(char32_t ch);
+  void PushFront(char32_t ch);
+  void DropFront() { ++FFront; }
+  void DropBack() { --FBack; }
+  std::u32string_view View() const { return {FBuf.data() + FFront, FBack - FFront}; }
+  std::size_t Length() const { return FBack - FFront; }
+  bool Empty() const { return FFront == FBack; }
+
+private:
+  void Regrow();
+
+  std::u32string FBuf;
+  std::size_t FFront = 0;
+  std::size_t FBack = 0;
+};
+
+class TAmtFormatElement {
+public:
+  explicit TAmtFormatElement(TAmtParser *AParser) : Parser(AParser) {}
+  virtual ~TAmtFormatElement() = default;
+  TAmtFormatElement(const TAmtFormatElement &) = delete;
+  TAmtFormatElement &operator=(const TAmtFormatElement &) = delete;
+
+  virtual void Reset();
+  virtual void Feed(char32_t Ch);
+  // Adds Ch on the side the scan is coming from, so Data stays in text order.
+  void AppendChar(char32_t Ch);
+  std::u32string_view Data() const { return FData.View(); }
+
+  TAmtParser *Parser; // not owned
+  TAmtMatchState State = TAmtMatchState::msIdle;
+
+protected:
+  TAmtCharBuffer FData;
+};
+
+class TAmtFormat {
+public:
+  explicit TAmtFormat(TAmtParser *AParser) : Parser(AParser) {}
+  virtual ~TAmtFormat() = default;
+  TAmtFormat(const TAmtFormat &) = delete;
+  TAmtFormat &operator=(const TAmtFormat &) = delete;
+
+  void Reset();
+  void Feed(char32_t Ch);
+  std::u32string GetMatchedText() const;
+  std::size_t GetMatchedLength() const;
+  // The name of the format's class, for listings ("TAmtFmtFloat").
+  std::string_view ClassName() const { return FClassName; }
+
+  TAmtParser *Parser; // not owned
+  std::vector<std::unique_ptr<TAmtFormatElement>> Elements;
+  int CurrentIndex = 0;
+  TAmtMatchState State = TAmtMatchState::msIdle;
+
+protected:
+  std::string_view FClassName = "TAmtFormat";
+
+private:
+  bool IsLastInScanOrder() const;
+  // The elements that hold the match: from the first to CurrentIndex forward, from CurrentIndex
+  // to the last backward.
+  std::size_t MatchedFrom() const;
+  std::size_t MatchedTo() const;
+
+  // The elements offered characters since the last reset, and the element count at that reset.
+  int FFedLow = 0;
+  int FFedHigh = -1;
+  std::size_t FResetCount = static_cast<std::size_t>(-1);
+};
+
+class TAmtParser {
+public:
+  TAmtParser();
+  virtual ~TAmtParser() = default;
+  TAmtParser(const TAmtParser &) = delete;
+  TAmtParser &operator=(const TAmtParser &) = delete;
+
+  // Starts a scan of AText in ADirection (AmtForward or AmtBackward). The count of skip
+  // characters stepped over starts at 0 in both directions, so the position a superscript check
+  // receives is CurrentPos minus the skip characters stepped over in this scan, each counted once
+  // however often a retried attempt steps over it again: forward that is the digit's position in
+  // the text with the skip characters taken out.
+  void SetText(std::u32string AText, std::uint8_t ADirection);
+  // Finds the next match in Direction, continuing after (forward) or before (backward) the last;
+  // a caller collects every match by calling it until Found is false. The scan stops at the first
+  // place where any format matches and keeps the longest match there. MatchPosition is where the
+  // match begins: forward, one after the place the attempt began (a skip character met first is
+  // inside it); backward, the end of the match less its length, so that a number ending at the
+  // end of the text is at its length less the match's length plus 1, skip characters or not.
+  // MatchFormat's elements hold the match only until the next FindNext or SetText.
+  void FindNext();
+
+  // Offered characters are read at Text[CurrentPos], 1-based.
+  char32_t CharAt(int position) const { return Text[static_cast<std::size_t>(position) - 1]; }
+
+  std::u32string Text;
+  std::uint8_t Direction = AmtForward;
+  bool Found = false;
+  std::u32string MatchText;
+  int MatchPosition = -1;
+  TAmtSuperscriptCheckEvent OnSuperscriptCheck;
+  std::u32string SkipChars;
+  bool SkipEnabled = true;
+  std::vector<std::unique_ptr<TAmtFormat>> Formats;
+  TAmtFormat *MatchFormat = nullptr; // one of Formats, not owned
+  int StartPos = 0;
+  int TextLength = 0;
+  int CurrentPos = 0;
+  int SkippedTotal = 0;
+  int SkippedInAttempt = 0;
+
+  // true: no attempt is begun where the first character, or the first two, make every format
+  // fail (learned once per character or pair by asking the formats themselves). false: every
+  // character begins an attempt, element by element. Both give the same matches; the second is
+  // the yardstick the first is tested against.
+  bool FastScan = true;
+
+  // Separators the elements read. Only a number parser sets them to anything else.
+  char32_t DecimalSeparatorInForce() const { return FDecimalInForce; }
+  char32_t ThousandSeparatorInForce() const { return FThousandInForce; }
+
+protected:
+  void SetSeparatorsInForce(char32_t decimalSeparator, char32_t thousandSeparator);
+
+private:
+  bool EndAhead() const;
+  char32_t Advance(); // reads the next character, stepping over skip characters
+  bool IsSkipChar(char32_t ch) const;
+  void CountSkipped(int position);
+  void ResetFormats();
+  void OfferToFormats(char32_t ch);
+  void OfferToLive(char32_t ch);
+  TAmtMatchState OverallState() const;
+  std::size_t BestMatch();
+  void Attempt();
+  void SkipHopelessStarts();
+
+  friend class TAmtStartFilter; // probes the formats with its own characters
+
+  int FSkipCountedTo = 0; // the furthest skip character already counted in SkippedTotal
+  TAmtStartFilter FStartFilter;
+  std::vector<TAmtFormat *> FLive; // the formats still taking in this attempt
+  char32_t FDecimalInForce = U'.';
+  char32_t FThousandInForce = U',';
+};

@@ -1,0 +1,463 @@
+#include "frmCatSelectU.h"
+
+#include "Application.h"
+#include "DateTime.h"
+#include "Encoding.h"
+#include "Format.h"
+#include "ModalDriver.h"
+#include "ModeFiles.h"
+#include "TextUtils.h"
+#include "UiPorts.h"
+#include "fNewCatU.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int GlyphSize = 16;
+
+// Hands every cell of the grid to its owner-draw event; without one the cell is drawn as usual.
+class TOwnerDrawDelegate : public QStyledItemDelegate {
+public:
+  explicit TOwnerDrawDelegate(TCatSelectGrid *grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+  void paint(QPainter *painter, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override {
+    if (!FGrid->OnDrawColumnCell) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    painter->save();
+    FGrid->OnDrawColumnCell(*painter, option.rect, index.row(),
+                            option.state.testFlag(QStyle::State_Selected));
+    painter->restore();
+  }
+
+private:
+  TCatSelectGrid *FGrid;
+};
+
+// The pictures of the three configuration buttons, drawn on a transparent ground so that a cell
+// shows its own colour around the default mark.
+QIcon Glyph(const std::function<void(QPainter &)> &draw) {
+  QPixmap pixmap(GlyphSize, GlyphSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  draw(painter);
+  return QIcon(pixmap);
+}
+
+QIcon DefaultGlyph() {
+  return Glyph([](QPainter &p) {
+    p.setPen(QPen(QColor(0, 128, 0), 2.5));
+    p.drawPolyline(QPolygonF({QPointF(2, 8), QPointF(6, 13), QPointF(14, 3)}));
+  });
+}
+
+QIcon NewGlyph() {
+  return Glyph([](QPainter &p) {
+    p.setPen(QColor(64, 64, 64));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 1.5, 10, 13));
+    p.setPen(QPen(QColor(0, 0, 160), 2));
+    p.drawLine(QPointF(7.5, 5), QPointF(7.5, 11));
+    p.drawLine(QPointF(4.5, 8), QPointF(10.5, 8));
+  });
+}
+
+QIcon DeleteGlyph() {
+  return Glyph([](QPainter &p) {
+    p.setPen(QPen(QColor(192, 0, 0), 2.5));
+    p.drawLine(QPointF(3, 3), QPointF(13, 13));
+    p.drawLine(QPointF(13, 3), QPointF(3, 13));
+  });
+}
+
+QPushButton *MakeButton(QWidget *panel, const char *caption, const QIcon &icon = QIcon()) {
+  auto *button = new QPushButton(icon, QString::fromLatin1(caption), panel);
+  button->setMinimumHeight(25);
+  panel->layout()->addWidget(button);
+  return button;
+}
+
+QWidget *MakePanel(QWidget *parent) {
+  auto *panel = new QWidget(parent);
+  auto *layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(8, 8, 8, 8);
+  panel->setFixedHeight(41);
+  return panel;
+}
+
+// The grid does not follow the dataset while many rows change; it catches up at the end, also
+// when a change fails.
+class TControlsPaused {
+public:
+  explicit TControlsPaused(TClientDataSet &data) : FData(data) { FData.DisableControls(); }
+  ~TControlsPaused() { FData.EnableControls(); }
+  TControlsPaused(const TControlsPaused &) = delete;
+  TControlsPaused &operator=(const TControlsPaused &) = delete;
+
+private:
+  TClientDataSet &FData;
+};
+
+// A copy of a table, schema, properties and rows, that can be changed without touching the one a
+// caller has open.
+void CopyTable(TClientDataSet &source, TClientDataSet &copy, const std::string &fileName) {
+  copy.LoadFromBytes(source.SaveToBytes(fileName), fileName);
+}
+
+// A new mode's settings: the open mode's row with the defaults of a mode that has no units yet.
+void ApplyNewModeSettings(TClientDataSet &cfg) {
+  if (cfg.IsEmpty())
+    cfg.Append();
+  else
+    cfg.Edit();
+  cfg.FieldByName("Unit").SetAsString("Unit");
+  cfg.FieldByName("U_Symbol").SetAsString("Symbol");
+  cfg.FieldByName("U_Name").SetAsString("Name");
+  for (const char *unit : {"Base_U", "Search_U", "Replace_U"})
+    cfg.FieldByName(unit).SetAsString("");
+  cfg.FieldByName("Append").SetAsBoolean(true);
+  cfg.FieldByName("Last_UD").SetAsDateTime(Now());
+  cfg.FieldByName("Default_Preceding").SetAsBoolean(true);
+  cfg.FieldByName("Auto_Update").SetAsBoolean(true);
+  cfg.FieldByName("Digits_No").SetAsInteger(2);
+  cfg.FieldByName("LText").SetAsString("(");
+  cfg.FieldByName("RText").SetAsString(")");
+  cfg.Post();
+}
+
+void DeleteModeFile(const std::string &path) {
+  std::error_code error;
+  if (!fs::exists(path, error))
+    return;
+  if (!fs::remove(path, error) || error)
+    throw EFileError(path, Format("Cannot delete file %s. %s", {path, error.message()}));
+}
+
+} // namespace
+
+// TCatSelectGrid --------------------------------------------------------------------------------
+
+TCatSelectGrid::TCatSelectGrid(QWidget *parent) : QTableWidget(parent) {
+  setColumnCount(1);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setShowGrid(true);
+  setItemDelegate(new TOwnerDrawDelegate(this));
+  verticalHeader()->setFixedWidth(12); // the row indicator
+  verticalHeader()->setDefaultSectionSize(18);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The selected row stays marked when the grid loses the focus.
+  QPalette colours = palette();
+  colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                   colours.color(QPalette::Active, QPalette::Highlight));
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   colours.color(QPalette::Active, QPalette::HighlightedText));
+  setPalette(colours);
+  connect(this, &QTableWidget::currentCellChanged, this,
+          GuardedWith<int, int, int, int>([this](int row, int, int, int) { UserMovedTo(row); }));
+  connect(this, &QTableWidget::cellDoubleClicked, this, GuardedWith<int, int>([this](int, int) {
+            if (OnDblClick)
+              OnDblClick();
+          }));
+}
+
+TCatSelectGrid::~TCatSelectGrid() { Unbind(); }
+
+void TCatSelectGrid::SetColumn(const std::string &fieldName, const QString &title, int width) {
+  FFieldName = fieldName;
+  auto *header = new QTableWidgetItem(title);
+  QFont bold = font();
+  bold.setBold(true);
+  header->setFont(bold);
+  setHorizontalHeaderItem(0, header);
+  setColumnWidth(0, width);
+  Reload();
+}
+
+void TCatSelectGrid::Unbind() {
+  if (FSource)
+    for (int id : FSubscriptions)
+      FSource->Unsubscribe(id);
+  FSubscriptions.clear();
+  FSource = nullptr;
+}
+
+void TCatSelectGrid::SetDataSource(TDataSource *source) {
+  Unbind();
+  FSource = source;
+  if (FSource) {
+    FSubscriptions.push_back(FSource->SubscribeStateChange([this](TDataSource &) { Reload(); }));
+    FSubscriptions.push_back(
+        FSource->SubscribeDataChange([this](TDataSource &, TField *) { Reload(); }));
+  }
+  Reload();
+}
+
+TVarValue TCatSelectGrid::RowValue(int row, std::string_view fieldName) const {
+  if (row < 0 || row >= static_cast<int>(FRows.size()))
+    return {};
+  for (std::size_t i = 0; i < FFieldNames.size(); ++i)
+    if (SameText(FFieldNames[i], fieldName))
+      return FRows[static_cast<std::size_t>(row)][i];
+  return {};
+}
+
+QBrush TCatSelectGrid::CellBrush(bool selected) const {
+  return palette().brush(selected ? QPalette::Highlight : QPalette::Base);
+}
+
+QColor TCatSelectGrid::CellTextColor(bool selected) const {
+  return palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+}
+
+void TCatSelectGrid::Reload() {
+  TClientDataSet *data = FSource ? FSource->DataSet() : nullptr;
+  const bool active = data && data->Active() && FSource->Enabled();
+  // A row being edited is shown again once it is posted; reading rows now would move off it.
+  if (FReloading || (active && data->State() != TDataSetState::dsBrowse))
+    return;
+  FReloading = true;
+  FFieldNames.clear();
+  FRows.clear();
+  if (active) {
+    for (int i = 0; i < data->FieldCount(); ++i)
+      FFieldNames.push_back(data->Fields(i).FieldName());
+    const int recNo = data->RecNo();
+    TControlsPaused paused(*data);
+    for (data->First(); !data->Eof(); data->Next()) {
+      std::vector<TVarValue> values;
+      for (int i = 0; i < data->FieldCount(); ++i)
+        values.push_back(data->Fields(i).Value());
+      FRows.push_back(std::move(values));
+    }
+    if (recNo > 0)
+      data->SetRecNo(recNo);
+  }
+  setRowCount(static_cast<int>(FRows.size()));
+  for (int row = 0; row < rowCount(); ++row)
+    setItem(row, 0, new QTableWidgetItem(QString::fromStdString(RowValue(row, FFieldName).AsString())));
+  FollowCursor();
+  FReloading = false;
+}
+
+void TCatSelectGrid::FollowCursor() {
+  TClientDataSet *data = FSource ? FSource->DataSet() : nullptr;
+  const int current = data && data->Active() ? data->RecNo() - 1 : -1;
+  QStringList indicators;
+  for (int row = 0; row < rowCount(); ++row)
+    indicators << (row == current ? QStringLiteral("\u25B8") : QString());
+  setVerticalHeaderLabels(indicators);
+  if (current >= 0 && current < rowCount())
+    setCurrentCell(current, 0);
+  else
+    setCurrentCell(-1, -1);
+}
+
+void TCatSelectGrid::UserMovedTo(int row) {
+  TClientDataSet *data = FSource ? FSource->DataSet() : nullptr;
+  if (FReloading || !data || !data->Active() || row < 0 || data->RecNo() == row + 1)
+    return;
+  data->SetRecNo(row + 1); // the grid follows through the data source
+}
+
+// TfrmCatSelect ---------------------------------------------------------------------------------
+
+TfrmCatSelect::TfrmCatSelect(QWidget *owner)
+    : QDialog(owner), DBGrid1(new TCatSelectGrid(this)), pnlConfig(MakePanel(this)),
+      btnDefault(MakeButton(pnlConfig, "Set as &Default", DefaultGlyph())),
+      btnNew(MakeButton(pnlConfig, "&New", NewGlyph())),
+      btnDelete(MakeButton(pnlConfig, "&Delete", DeleteGlyph())), pnlSelect(MakePanel(this)),
+      btnSelect(MakeButton(pnlSelect, "&Select")), BitBtn1(MakeButton(pnlSelect, "&Cancel")),
+      DataSource1(std::make_unique<TDataSource>()), fNewCat(std::make_unique<TfNewCat>()) {
+  setWindowTitle(QStringLiteral("Mode Selector"));
+  resize(307, 375);
+  if (QScreen *screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(DBGrid1, 1);
+  layout->addWidget(pnlConfig);
+  layout->addWidget(pnlSelect);
+
+  DBGrid1->SetColumn("DisplayName", QStringLiteral("Name"), 262);
+  DBGrid1->SetDataSource(DataSource1.get());
+  DBGrid1->OnDrawColumnCell = [this](QPainter &canvas, const QRect &rect, int row, bool selected) {
+    DBGrid1DrawColumnCell(canvas, rect, row, selected);
+  };
+  DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
+  btnSelect->setDefault(true);
+
+  connect(btnDefault, &QPushButton::clicked, this, Guarded([this] { btnDefaultClick(); }));
+  connect(btnNew, &QPushButton::clicked, this, Guarded([this] { btnNewClick(); }));
+  connect(btnDelete, &QPushButton::clicked, this, Guarded([this] { btnDeleteClick(); }));
+  connect(btnSelect, &QPushButton::clicked, this, Guarded([this] { done(mrOk); }));
+  connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { done(mrCancel); }));
+}
+
+TfrmCatSelect::~TfrmCatSelect() {
+  // The grid is a Qt child and outlives this object's members: it lets go of the source first.
+  DBGrid1->SetDataSource(nullptr);
+}
+
+TClientDataSet &TfrmCatSelect::CheckedCategories() const {
+  if (!Categories || !Categories->Active())
+    throw Exception("The mode list is not open");
+  return *Categories;
+}
+
+void TfrmCatSelect::ShowSelector(bool ShowConfig, std::string &DisplayName,
+                                 std::string &FileName) {
+  TClientDataSet &categories = CheckedCategories();
+  DataSource1->SetDataSet(&categories);
+  const std::string fileInUse = categories.FieldByName("FileName").AsString();
+  DisplayName = categories.FieldByName("DisplayName").AsString();
+  pnlConfig->setVisible(ShowConfig);
+  if (ShowModal(*this) == mrOk) {
+    FileName = categories.FieldByName("FileName").AsString();
+    DisplayName = categories.FieldByName("DisplayName").AsString();
+  } else {
+    categories.Locate("FileName", TVarValue(fileInUse));
+    FileName = fileInUse;
+  }
+}
+
+void TfrmCatSelect::SaveCategories() {
+  CheckedCategories().SaveToFile(JoinPath(DataPath, "Categories.Dat"));
+}
+
+void TfrmCatSelect::btnDefaultClick() {
+  TClientDataSet &categories = CheckedCategories();
+  // The mode is found again by its file name, its key: display names may be shared.
+  const std::string chosen = categories.FieldByName("FileName").AsString();
+  TControlsPaused paused(categories);
+  for (categories.First(); !categories.Eof(); categories.Next()) {
+    categories.Edit();
+    categories.FieldByName("Default").SetAsBoolean(false);
+    categories.Post();
+  }
+  if (categories.Locate("FileName", TVarValue(chosen))) {
+    categories.Edit();
+    categories.FieldByName("Default").SetAsBoolean(true);
+    categories.Post();
+  }
+  SaveCategories();
+}
+
+std::string TfrmCatSelect::RefusedNewModeName(const std::string &name,
+                                              const std::string &description) const {
+  if (Trim(name).empty() || !IsSafeModeFileName(name))
+    return "Operation Aborted: Mode name must not be empty or hold \"/\", \"\\\", \"..\" or a "
+           "control character!";
+  if (!IsCp1252Representable(name))
+    return "Operation Aborted: Mode name holds a character that cannot be stored!";
+  if (!IsCp1252Representable(description))
+    return "Operation Aborted: Description holds a character that cannot be stored!";
+  // A longer name would be cut in the mode list and no longer name the mode's files.
+  const int width = CheckedCategories().Fields(0).Size();
+  if (width > 0 && Utf8ToU32(name).size() > static_cast<std::size_t>(width))
+    return Format("Operation Aborted: Mode name is longer than %d characters!", {width});
+  return {};
+}
+
+bool TfrmCatSelect::ModeFileNameInUse(const std::string &name) const {
+  // Names differing only in case are one mode to the readers, which find a mode ignoring case.
+  const std::string dat = LowerCase(name + ".dat");
+  const std::string cfg = LowerCase(name + ".cfg");
+  std::error_code error;
+  for (fs::directory_iterator it(DataPath, error), end; !error && it != end; it.increment(error)) {
+    const std::string found = LowerCase(it->path().filename().string());
+    if (found == dat || found == cfg)
+      return true;
+  }
+  return fs::exists(ModeFilePath(DataPath, name, "dat"), error) ||
+         fs::exists(ModeFilePath(DataPath, name, "cfg"), error);
+}
+
+void TfrmCatSelect::WriteNewModeFiles(const std::string &name) {
+  if (!UnitTable || !Settings)
+    throw Exception("The mode selector has no unit table or settings to copy");
+  const std::string datFile = ModeFilePath(DataPath, name, "dat");
+  const std::string cfgFile = ModeFilePath(DataPath, name, "cfg");
+  // Both tables are made in memory before either file is written, so a template that cannot be
+  // used leaves no half-made mode behind; the caller's open tables stay as they are.
+  TClientDataSet units;
+  CopyTable(*UnitTable, units, datFile);
+  units.EmptyDataSet();
+  TClientDataSet settings;
+  CopyTable(*Settings, settings, cfgFile);
+  ApplyNewModeSettings(settings);
+  units.SaveToFile(datFile);
+  settings.SaveToFile(cfgFile);
+}
+
+void TfrmCatSelect::btnNewClick() {
+  TClientDataSet &categories = CheckedCategories();
+  fNewCat->ClearFields();
+  if (ShowModal(*fNewCat) != mrOk)
+    return;
+  const std::string name = fNewCat->edtName->text().toStdString();
+  const std::string description = fNewCat->edtDescription->text().toStdString();
+  if (const std::string refusal = RefusedNewModeName(name, description); !refusal.empty()) {
+    ShowMessage(refusal);
+    return;
+  }
+  if (ModeFileNameInUse(name)) {
+    ShowMessage("Operation Aborted: File name already in use!");
+    return;
+  }
+  WriteNewModeFiles(name);
+  categories.Append();
+  categories.Fields(0).SetAsString(name);
+  categories.Fields(1).SetAsString(description);
+  categories.Post();
+  SaveCategories();
+}
+
+void TfrmCatSelect::btnDeleteClick() {
+  TClientDataSet &categories = CheckedCategories();
+  if (categories.IsEmpty())
+    return;
+  const std::string fileName = categories.FieldByName("FileName").AsString();
+  if (MessageDlg(Format("Delete %s ?", {fileName}), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+    return;
+  // A name that cannot be a file name in the data folder has no files there: only its row goes.
+  if (IsSafeModeFileName(fileName)) {
+    DeleteModeFile(ModeFilePath(DataPath, fileName, "dat"));
+    DeleteModeFile(ModeFilePath(DataPath, fileName, "cfg"));
+  }
+  categories.Delete();
+  SaveCategories();
+}
+
+void TfrmCatSelect::DBGrid1DblClick() { btnSelect->click(); }
+
+void TfrmCatSelect::DBGrid1DrawColumnCell(QPainter &canvas, const QRect &rect, int row,
+                                          bool selected) {
+  canvas.fillRect(rect, DBGrid1->CellBrush(selected));
+  // The default mode carries the picture of "Set as Default"; every name starts 20 pixels in.
+  const QIcon mark = btnDefault->icon();
+  if (!mark.isNull() && DBGrid1->RowValue(row, "Default").AsInteger() != 0)
+    canvas.drawPixmap(rect.left() + 2, rect.top(), mark.pixmap(GlyphSize, GlyphSize));
+  canvas.setPen(DBGrid1->CellTextColor(selected));
+  canvas.drawText(rect.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                  QString::fromStdString(DBGrid1->RowValue(row, "DisplayName").AsString()));
+}

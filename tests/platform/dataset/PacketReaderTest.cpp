@@ -1,0 +1,93 @@
+// Binary packets made byte by byte: the reader's handling of earlier versions, "not changed"
+// values, and faults the shared fixtures do not show.
+#include <gtest/gtest.h>
+
+#include "ClientDataSet.h"
+
+namespace {
+
+// Little-endian pieces of a packet.
+struct TBytes {
+  std::string Data;
+  TBytes &U8(unsigned v) { Data.push_back(static_cast<char>(v)); return *this; }
+  TBytes &U16(unsigned v) { return U8(v & 0xFF).U8(v >> 8); }
+  TBytes &U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+  TBytes &Name(const std::string &name) { U8(static_cast<unsigned>(name.size())); Data += name; return *this; }
+};
+
+// A header for `fields` fields and `rows` rows; flags 1 only, so no first-row offset is checked.
+TBytes Header(unsigned fields, std::uint32_t rows, unsigned major = 1) {
+  TBytes b;
+  b.U8(0x96).U8(0x19).U8(0xE0).U8(0xBD).U16(major).U16(0).U32(24).U16(fields).U32(rows).U32(1).U16(0);
+  return b;
+}
+
+// One 32-bit integer field "N".
+TBytes IntegerField(TBytes b) { return b.Name("N").U16(4).U16(1).U16(0).U16(0); }
+
+TBytes ChangeLog(TBytes b, std::initializer_list<std::uint32_t> entries) {
+  b.U16(1).Name("CHANGE_LOG").U16(4).U16(0x82).U32(static_cast<std::uint32_t>(entries.size()));
+  for (const auto entry : entries)
+    b.U32(entry);
+  return b;
+}
+
+template <typename F> std::string MessageOf(F action) {
+  try {
+    action();
+  } catch (const Exception &error) {
+    return error.Message();
+  }
+  return "no error";
+}
+
+TEST(PacketReader, UnchangedValuesComeFromTheEarlierVersion) {
+  TBytes b = ChangeLog(IntegerField(Header(1, 3)), {1, 0, 4, 2, 1, 8});
+  b.U8(5).U8(0).U32(7);  // inserted, later changed: an earlier version
+  b.U8(8).U8(2);         // its new version: N not changed
+  b.U8(4).U8(1);         // another inserted row, N blank
+  TClientDataSet cds;
+  cds.LoadFromBytes(b.Data, "log.dat");
+  ASSERT_EQ(cds.RecordCount(), 2);
+  EXPECT_EQ(cds.FieldByName("N").AsInteger(), 7);
+  cds.Next();
+  EXPECT_TRUE(cds.FieldByName("N").IsNull());
+}
+
+TEST(PacketReader, FaultsNameTheirPlace) {
+  struct Case {
+    const char *What;
+    std::string Packet;
+    const char *Message;
+  };
+  TBytes unchangedWithoutLog = IntegerField(Header(1, 1)).U16(0).U8(8).U8(2);
+  TBytes flagThree = IntegerField(Header(1, 1)).U16(0).U8(0).U8(3);
+  TBytes trailing = IntegerField(Header(1, 1)).U16(0).U8(0).U8(1).U8(0xAA);
+  TBytes arrayField = Header(1, 0).Name("A").U16(4).U16(0x81).U16(0).U16(0).U16(0);
+  TBytes twice = IntegerField(IntegerField(Header(2, 0))).U16(0);
+  TBytes hugeArray = IntegerField(Header(1, 0)).U16(1).Name("X").U16(4).U16(0x82).U32(0x40000000);
+  TBytes badPrefix = IntegerField(Header(1, 0)).U16(1).Name("X").U16(3).U16(0x49).U8(0);
+  const Case cases[] = {
+      {"unchanged without a log", unchangedWithoutLog.Data,
+       "t.dat: field \"N\" of row 1 is marked unchanged but the row has no earlier version at byte 36"},
+      {"flag 3", flagThree.Data, "t.dat: invalid flag 3 of field \"N\" in row 1 at byte 37"},
+      {"trailing bytes", trailing.Data, "t.dat: unexpected data after row 1 at byte 38"},
+      {"version 4", IntegerField(Header(1, 0, 4)).U16(0).Data,
+       "t.dat: unsupported version 4 at byte 4"},
+      {"array field", arrayField.Data,
+       "t.dat: field \"A\" has unsupported type 0x0081 with width 4 at byte 24"},
+      {"same name twice", twice.Data, "t.dat: duplicate field name \"N\" at byte 34"},
+      {"huge array", hugeArray.Data,
+       "t.dat: property \"X\" of the table claims 1073741824 elements, more than the file holds at "
+       "byte 36"},
+      {"bad length size", badPrefix.Data,
+       "t.dat: property \"X\" of the table has an invalid length size 3 at byte 36"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    TClientDataSet cds;
+    EXPECT_EQ(MessageOf([&] { cds.LoadFromBytes(c.Packet, "t.dat"); }), c.Message);
+  }
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "DBControls.h"
+#include "QtTestUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+// A unit table of three rows, in the order added.
+struct TUnits {
+  TClientDataSet Table;
+  TDataSource Source{&Table};
+  TUnits() {
+    Table.FieldDefs().Add("Name", TFieldType::ftString, 20);
+    Table.FieldDefs().Add("Text", TFieldType::ftString, 10);
+    Table.CreateDataSet();
+    for (auto [name, text] : {std::pair{"Euro", "EUR"}, {"Pound", "GBP"}, {"Yen", "JPY"}}) {
+      Table.Append();
+      Table.FieldByName("Name").SetAsString(name);
+      Table.FieldByName("Text").SetAsString(text);
+      Table.Post();
+    }
+    Table.First();
+  }
+};
+
+TEST(DBControls, EditFollowsTheCurrentRowAndWritesTheUsersText) {
+  TQtTestUi ui;
+  TUnits units;
+  TDBEdit dbeText;
+  dbeText.SetDataSource(&units.Source, "Text");
+  EXPECT_EQ("EUR", dbeText.text().toStdString());
+  units.Table.Next();
+  EXPECT_EQ("GBP", dbeText.text().toStdString());
+
+  dbeText.selectAll();
+  QTest::keyClicks(&dbeText, "UKP");
+  EXPECT_EQ(TDataSetState::dsEdit, units.Table.State()) << "typing starts the edit";
+  EXPECT_EQ("UKP", dbeText.text().toStdString()) << "starting the edit keeps the typing";
+  units.Table.Post();
+  EXPECT_EQ("UKP", units.Table.FieldByName("Text").AsString());
+  units.Table.First();
+  EXPECT_EQ("EUR", dbeText.text().toStdString());
+}
+
+TEST(DBControls, LookupListsTheRowsAndPickingMovesTheTable) {
+  TQtTestUi ui;
+  TUnits units;
+  TDBLookupComboBox dbcFind;
+  dbcFind.SetListSource(&units.Source, "Name", "Name");
+  ASSERT_EQ(3, dbcFind.count());
+  EXPECT_EQ("Pound", dbcFind.itemText(1).toStdString());
+  EXPECT_EQ(1, units.Table.RecNo()) << "listing the rows leaves the table where it was";
+
+  std::string clicked;
+  dbcFind.OnClick = [&] { clicked = units.Table.FieldByName("Text").AsString(); };
+  dbcFind.setCurrentIndex(2);
+  emit dbcFind.activated(2);
+  EXPECT_EQ("JPY", clicked);
+  EXPECT_EQ(3, units.Table.RecNo());
+
+  dbcFind.SetText("Euro");
+  EXPECT_EQ("Euro", dbcFind.Text());
+  dbcFind.SetText("Dollar");
+  EXPECT_EQ("", dbcFind.Text()) << "a name not in the table shows nothing";
+
+  units.Table.Append();
+  units.Table.FieldByName("Name").SetAsString("Franc");
+  units.Table.Post();
+  EXPECT_EQ(4, dbcFind.count()) << "a new row is offered";
+}
+
+TEST(DBControls, BoundLookupWritesTheChosenKey) {
+  TQtTestUi ui;
+  TUnits units;
+  TClientDataSet settings;
+  settings.FieldDefs().Add("Search_U", TFieldType::ftString, 20);
+  settings.CreateDataSet();
+  settings.Append();
+  settings.FieldByName("Search_U").SetAsString("Pound");
+  settings.Post();
+  TDataSource dsSettings(&settings);
+
+  TDBLookupComboBox box;
+  box.SetListSource(&units.Source, "Name", "Name");
+  box.SetDataSource(&dsSettings, "Search_U");
+  EXPECT_EQ("Pound", box.Text());
+  emit box.activated(2);
+  EXPECT_EQ(TDataSetState::dsEdit, settings.State());
+  EXPECT_EQ("Yen", settings.FieldByName("Search_U").AsString());
+}
+
+} // namespace

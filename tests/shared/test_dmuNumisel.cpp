@@ -1,0 +1,640 @@
+#include "dmuNumisel.h"
+
+#include "GTestReporter.h"
+#include "InstallFolder.h"
+
+#include "../platform/registry/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Packets = fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets";
+const std::string CRLF = "\r\n";
+
+// Writing data packets ---------------------------------------------------------------------------
+
+struct TColumn {
+  std::string Name;
+  TFieldType Type;
+  int Size = 0;
+};
+using TRow = std::vector<TVarValue>;
+
+void WriteTable(const std::string &path, const std::vector<TColumn> &columns,
+                const std::vector<TRow> &rows) {
+  TClientDataSet table;
+  for (const TColumn &column : columns)
+    table.FieldDefs().Add(column.Name, column.Type, column.Size);
+  table.CreateDataSet();
+  for (const TRow &row : rows) {
+    table.Append();
+    for (std::size_t i = 0; i < row.size(); ++i)
+      table.Fields(static_cast<int>(i)).SetValue(row[i]);
+    table.Post();
+  }
+  table.SaveToFile(path);
+}
+
+struct TMode {
+  std::string FileName;
+  std::string DisplayName;
+  TVarValue Default;
+};
+
+void WriteModeList(const std::string &folder, const std::vector<TMode> &modes) {
+  std::vector<TRow> rows;
+  for (const TMode &mode : modes)
+    rows.push_back({mode.FileName, mode.DisplayName, mode.Default, TVarValue()});
+  WriteTable(folder + "/Categories.Dat",
+             {{"FileName", TFieldType::ftString, 20},
+              {"DisplayName", TFieldType::ftString, 40},
+              {"Default", TFieldType::ftBoolean},
+              {"LastUpdated", TFieldType::ftDateTime}},
+             rows);
+}
+
+void WriteServerPath(const std::string &folder, const std::string &serverPath) {
+  WriteTable(folder + "/Categories.Cfg", {{"ServerPath", TFieldType::ftString, 50}}, {{serverPath}});
+}
+
+// One mode's settings row; a field left out of the file is marked absent.
+struct TSettings {
+  TVarValue SearchU = "Irish Pound";
+  TVarValue ReplaceU = "Euro";
+  TVarValue Append = true;
+  TVarValue Digits = 2;
+  std::optional<TVarValue> LText = TVarValue("(");
+  std::optional<TVarValue> RText = TVarValue(")");
+  std::optional<TVarValue> Enums = TVarValue(113);
+  std::optional<TVarValue> Bytes = TVarValue();
+  TFieldType EnumsType = TFieldType::ftInteger;
+};
+
+void WriteSettings(const std::string &folder, const std::string &mode, const TSettings &s) {
+  std::vector<TColumn> columns = {{"Unit", TFieldType::ftString, 14},
+                                  {"Base_U", TFieldType::ftString, 20},
+                                  {"Search_U", TFieldType::ftString, 20},
+                                  {"Replace_U", TFieldType::ftString, 20},
+                                  {"Append", TFieldType::ftBoolean},
+                                  {"Digits_No", TFieldType::ftInteger}};
+  TRow row = {"Currency", "Euro", s.SearchU, s.ReplaceU, s.Append, s.Digits};
+  auto optional = [&](const char *name, const std::optional<TVarValue> &value, TFieldType type, int size) {
+    if (!value)
+      return;
+    columns.push_back({name, type, size});
+    row.push_back(*value);
+  };
+  optional("LText", s.LText, TFieldType::ftString, 5);
+  optional("RText", s.RText, TFieldType::ftString, 5);
+  optional("Enums", s.Enums, s.EnumsType, s.EnumsType == TFieldType::ftString ? 10 : 0);
+  optional("Bytes", s.Bytes, TFieldType::ftString, 5);
+  WriteTable(folder + "/" + mode + ".cfg", columns, {row});
+}
+
+struct TUnit {
+  std::string Name;
+  double Value;
+  std::string Text;
+};
+
+void WriteUnits(const std::string &folder, const std::string &mode, const std::vector<TUnit> &units) {
+  std::vector<TRow> rows;
+  for (const TUnit &unit : units)
+    rows.push_back({unit.Name, unit.Value, true, unit.Text, TVarValue(), true});
+  WriteTable(folder + "/" + mode + ".dat",
+             {{"Name", TFieldType::ftString, 40},
+              {"Value", TFieldType::ftCurrency},
+              {"Text_Based", TFieldType::ftBoolean},
+              {"Text", TFieldType::ftString, 14},
+              {"Font", TFieldType::ftString, 25},
+              {"Preceding", TFieldType::ftBoolean}},
+             rows);
+}
+
+// A complete data folder: Currency (the default) and Length, single-user unless a server is named.
+// The tag marks the base units, to tell a server's files from the local ones.
+void WriteDataFolder(const std::string &folder, const std::string &serverPath = "",
+                     const std::string &tag = "") {
+  fs::create_directories(folder);
+  WriteServerPath(folder, serverPath);
+  WriteModeList(folder, {{"Currency", "Currencies", true}, {"Length", "Lengths", false}});
+  WriteSettings(folder, "Currency", {});
+  WriteUnits(folder, "Currency", {{"Euro" + tag, 1, "EUR"}, {"Irish Pound", 0.787564, "IR£"}});
+  TSettings length;
+  length.SearchU = "Foot";
+  length.ReplaceU = "metre";
+  length.Enums = TVarValue(213);
+  WriteSettings(folder, "Length", length);
+  WriteUnits(folder, "Length", {{"metre" + tag, 1, "m"}, {"Foot", 3.28084, "ft"}});
+}
+
+// Reading what the module holds ------------------------------------------------------------------
+
+std::vector<std::string> Column(TClientDataSet &table, const char *field) {
+  std::vector<std::string> values;
+  for (table.First(); !table.Eof(); table.Next())
+    values.push_back(table.FieldByName(field).AsString());
+  return values;
+}
+
+std::string UnitNames(TdmEuro &dm) {
+  std::string names;
+  for (const std::string &name : Column(dm.cdsDAT, "Name"))
+    names += (names.empty() ? "" : ",") + name;
+  return names;
+}
+
+// The texts of a failed load, as they read in the two seconds around the call.
+std::string LoadErrorText(const std::string &time, const std::string &localPath) {
+  return time + CRLF + CRLF + "Error :" + CRLF + CRLF + "Cannot open local data :" + localPath + CRLF +
+         CRLF + "Exiting !!";
+}
+
+template <typename Operation>
+void ExpectLoadError(Operation operation, const std::string &localPath) {
+  const std::string before = TimeToStr(Now());
+  try {
+    operation();
+    ADD_FAILURE() << "the load did not fail";
+  } catch (const EAmtDataLoadError &e) {
+    const std::string after = TimeToStr(Now());
+    if (e.Message() != LoadErrorText(after, localPath)) {
+      EXPECT_EQ(e.Message(), LoadErrorText(before, localPath));
+    }
+  }
+}
+
+std::string UsingLocalCopyText(const std::string &time, const std::string &serverFolder) {
+  return time + CRLF + CRLF + "Cannot update data:" + CRLF + CRLF + "Cannot open server data :" +
+         serverFolder + CRLF + CRLF + "Using local copy";
+}
+
+// Waits, when the clock is close to the next second, until that second has begun, so that a
+// message built now names the same second as one the module builds in the next moments.
+std::string TimeOfAFreshSecond() {
+  int h, m, s, ms;
+  DecodeTime(Now(), h, m, s, ms);
+  if (ms > 600)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1010 - ms));
+  return TimeToStr(Now());
+}
+
+class DataModuleTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("VALUTRIX_MACHINE_REGISTRY", FRoot.File("machine.reg").c_str(), 1);
+    setenv("VALUTRIX_USER_REGISTRY", FRoot.File("user.reg").c_str(), 1);
+    SetCurrentModeFile("");
+  }
+  void TearDown() override {
+    unsetenv("VALUTRIX_MACHINE_REGISTRY");
+    unsetenv("VALUTRIX_USER_REGISTRY");
+    SetCurrentModeFile("");
+  }
+
+  // A module on the local folder that records every settings record it hands out.
+  std::unique_ptr<TdmEuro> MakeModule() {
+    auto dm = std::make_unique<TdmEuro>();
+    dm->LocalPath = Local;
+    dm->OnSettings = [this](TDMConfigRec &config) { Settings.push_back(config); };
+    return dm;
+  }
+
+  // Switches modes as the mode selector leaves it: cdsCat on the mode, CurrentModeFile set.
+  static void SwitchTo(TdmEuro &dm, const std::string &fileName) {
+    ASSERT_TRUE(dm.cdsCat.Locate("FileName", TVarValue(fileName)));
+    SetCurrentModeFile(fileName);
+    dm.LoadModeData();
+  }
+
+  TempFolder FRoot;
+  const std::string Local = FRoot.File("local");
+  const std::string Server = FRoot.File("server");
+  std::vector<TDMConfigRec> Settings;
+  TTestUi Ui;
+};
+
+TDMConfigRec Record(std::string search, std::string replace, int decimals, int action, std::string brackets,
+                    std::string kind, int style, bool pad, int searchMode, int flags) {
+  return {std::move(search), std::move(replace), decimals, action, std::move(brackets), std::move(kind),
+          style, pad, static_cast<std::uint8_t>(searchMode), static_cast<std::uint8_t>(flags)};
+}
+
+// Creation ---------------------------------------------------------------------------------------
+
+TEST_F(DataModuleTest, CreationTakesTheLocalFolderFromTheRegistry) {
+  struct Case {
+    const char *what;
+    std::optional<std::string> machine, user;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no key anywhere", std::nullopt, std::nullopt, "/opt/valutrix"},
+      {"the user's key", std::nullopt, "[Software\\Valutrix]\n\"PATH\"=\"/home/u/vx\"\n", "/home/u/vx"},
+      {"the machine's key wins", "[Software\\Valutrix]\n\"PATH\"=\"/srv/vx\"\n",
+       "[Software\\Valutrix]\n\"PATH\"=\"/home/u/vx\"\n", "/srv/vx"},
+      {"a key without PATH", "[Software\\Valutrix]\n", std::nullopt, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(FRoot.File("machine.reg"));
+    fs::remove(FRoot.File("user.reg"));
+    if (c.machine)
+      TempFolder::Write(FRoot.File("machine.reg"), *c.machine);
+    if (c.user)
+      TempFolder::Write(FRoot.File("user.reg"), *c.user);
+    TdmEuro dm;
+    EXPECT_EQ(dm.LocalPath, c.expected);
+    EXPECT_FALSE(dm.OnSettings);
+    EXPECT_EQ(dm.cdsCFG.FieldByName("Search_U").AsString(), "Irish Pound");
+    EXPECT_EQ(dm.cdsCFG.FieldByName("Digits_No").AsInteger(), 2);
+    EXPECT_FALSE(dm.cdsCat.Active());
+    EXPECT_FALSE(dm.cdsDAT.Active());
+  }
+}
+
+TEST_F(DataModuleTest, LoadDataReadsTheFolderTheRegistryNames) {
+  fs::copy(Packets, Local);
+  TempFolder::Write(FRoot.File("user.reg"), "[Software\\Valutrix]\n\"PATH\"=\"" + Local + "\"\n");
+  TdmEuro dm;
+  dm.LoadData();
+  EXPECT_EQ(dm.ModeDisplayName, "Currencies");
+}
+
+// Single-user installation -----------------------------------------------------------------------
+
+TEST_F(DataModuleTest, LoadDataOpensTheDefaultModeOfTheFixtures) {
+  fs::copy(Packets, Local);
+  auto dm = MakeModule();
+  const TDateTime before = Now();
+  dm->LoadData();
+  EXPECT_GE(dm->LoadTime, before);
+  EXPECT_LE(dm->LoadTime, Now());
+  EXPECT_EQ(dm->InstallKind, "Single");
+  EXPECT_EQ(dm->ServerFolder, "");
+  EXPECT_EQ(CurrentModeFile(), "Currency");
+  EXPECT_EQ(dm->ModeDisplayName, "Currencies");
+  EXPECT_EQ(dm->cdsCat.FieldByName("FileName").AsString(), "Currency");
+  EXPECT_TRUE(dm->cdsCatCfg.Active());
+  EXPECT_EQ(dm->cdsCat.IndexName(), "Name");
+  EXPECT_EQ(dm->cdsDAT.IndexName(), "Name");
+  ASSERT_EQ(Settings.size(), 1u);
+  EXPECT_EQ(Settings[0], Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 0));
+  ASSERT_NE(dm->cdsDATName, nullptr);
+  ASSERT_TRUE(dm->cdsDAT.Locate("Name", TVarValue("Irish Pound")));
+  EXPECT_EQ(dm->cdsDATValue->AsFloat(), 0.787564);
+  EXPECT_EQ(dm->cdsDATText->AsString(), "IR£");
+  EXPECT_TRUE(dm->cdsDATText_Based->AsBoolean());
+  EXPECT_EQ(dm->cdsDATFont->AsString(), "");
+  EXPECT_EQ(dm->dsDAT.DataSet(), &dm->cdsDAT);
+  EXPECT_EQ(dm->dsCFG.DataSet(), &dm->cdsCFG);
+}
+
+TEST_F(DataModuleTest, ReadersSeeModesAndUnitsInCaseInsensitiveOrder) {
+  fs::create_directories(Local);
+  WriteServerPath(Local, "");
+  WriteModeList(Local, {{"W", "weights", TVarValue()}, {"C", "Currencies", true}, {"L", "lengths", false}});
+  WriteSettings(Local, "C", {});
+  // A and a share a name: their symbols decide, again regardless of case.
+  WriteUnits(Local, "C", {{"b", 2, "t1"}, {"A", 1, "t2"}, {"c", 3, "t3"}, {"a", 4, "s"}});
+  auto dm = MakeModule();
+  dm->LoadData();
+  EXPECT_EQ(Column(dm->cdsCat, "DisplayName"),
+            (std::vector<std::string>{"Currencies", "lengths", "weights"}));
+  EXPECT_EQ(Column(dm->cdsDAT, "Name"), (std::vector<std::string>{"a", "A", "b", "c"}));
+  EXPECT_EQ(Column(dm->cdsDAT, "Text"), (std::vector<std::string>{"s", "t2", "t1", "t3"}));
+}
+
+TEST_F(DataModuleTest, WithoutADefaultModeTheFirstInDisplayOrderIsLoaded) {
+  fs::create_directories(Local);
+  WriteServerPath(Local, "");
+  // Blank, False and a True on no row at all: nothing is marked the default.
+  WriteModeList(Local, {{"Z", "Zeta", TVarValue()}, {"Y", "alpha", false}, {"X", "Beta", TVarValue()}});
+  for (const char *mode : {"X", "Y", "Z"}) {
+    WriteSettings(Local, mode, {});
+    WriteUnits(Local, mode, {{std::string("unit of ") + mode, 1, "u"}});
+  }
+  auto dm = MakeModule();
+  dm->LoadData();
+  EXPECT_EQ(CurrentModeFile(), "Y");
+  EXPECT_EQ(dm->ModeDisplayName, "alpha");
+  EXPECT_EQ(UnitNames(*dm), "unit of Y");
+}
+
+TEST_F(DataModuleTest, SettingsAreReadIntoTheRecord) {
+  struct Case {
+    const char *what;
+    TSettings settings;
+    TDMConfigRec expected;
+  };
+  auto with = [](auto change) {
+    TSettings s;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"Enums 113", {}, Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 0)},
+      {"Enums 201", with([](TSettings &s) { s.Enums = TVarValue(201); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", 1, false, 0, 0)},
+      {"Enums 213", with([](TSettings &s) { s.Enums = TVarValue(213); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", 1, true, 2, 0)},
+      {"single-digit Enums 9", with([](TSettings &s) { s.Enums = TVarValue(9); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", 8, false, 2, 0)},
+      {"Enums 0", with([](TSettings &s) { s.Enums = TVarValue(0); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", -1, false, 2, 0)},
+      {"Enums blank", with([](TSettings &s) { s.Enums = TVarValue(); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", -1, false, 2, 0)},
+      {"search mode digit 4 is read as before or after", with([](TSettings &s) { s.Enums = TVarValue(104); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, false, 2, 0)},
+      {"Bytes missing", with([](TSettings &s) { s.Bytes.reset(); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 0)},
+      {"Bytes empty text", with([](TSettings &s) { s.Bytes = TVarValue(""); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 0)},
+      {"Bytes character 5", with([](TSettings &s) { s.Bytes = TVarValue("\x05"); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 5)},
+      {"Bytes first character only", with([](TSettings &s) { s.Bytes = TVarValue("\x03Z"); }),
+       Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 3)},
+      {"Digits_No 5 unchanged", with([](TSettings &s) { s.Digits = TVarValue(5); }),
+       Record("Irish Pound", "Euro", 5, 0, "()", "Single", 0, true, 2, 0)},
+      {"Digits_No blank", with([](TSettings &s) { s.Digits = TVarValue(); }),
+       Record("Irish Pound", "Euro", 0, 0, "()", "Single", 0, true, 2, 0)},
+      {"LText ( with empty RText", with([](TSettings &s) { s.RText = TVarValue(""); }),
+       Record("Irish Pound", "Euro", 2, 0, "(", "Single", 0, true, 2, 0)},
+      {"first characters of longer brackets", with([](TSettings &s) { s.LText = TVarValue("<<"); s.RText = TVarValue(">>"); }),
+       Record("Irish Pound", "Euro", 2, 0, "<>", "Single", 0, true, 2, 0)},
+      {"both brackets blank", with([](TSettings &s) { s.LText = TVarValue(); s.RText = TVarValue(); }),
+       Record("Irish Pound", "Euro", 2, 0, "", "Single", 0, true, 2, 0)},
+      {"Append False replaces", with([](TSettings &s) { s.Append = false; }),
+       Record("Irish Pound", "Euro", 2, 1, "()", "Single", 0, true, 2, 0)},
+      {"Append blank replaces", with([](TSettings &s) { s.Append = TVarValue(); }),
+       Record("Irish Pound", "Euro", 2, 1, "()", "Single", 0, true, 2, 0)},
+      {"units blank", with([](TSettings &s) { s.SearchU = TVarValue(); s.ReplaceU = TVarValue(); }),
+       Record("", "", 2, 0, "()", "Single", 0, true, 2, 0)},
+  };
+  WriteDataFolder(Local);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSettings(Local, "Currency", c.settings);
+    Settings.clear();
+    auto dm = MakeModule();
+    dm->LoadData();
+    ASSERT_EQ(Settings.size(), 1u);
+    EXPECT_EQ(Settings[0], c.expected);
+  }
+}
+
+TEST_F(DataModuleTest, SettingsFilesThatCannotBeReadAreLoadErrors) {
+  struct Case {
+    const char *what;
+    TSettings settings;
+  };
+  auto with = [](auto change) {
+    TSettings s;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"no LText", with([](TSettings &s) { s.LText.reset(); })},
+      {"no RText", with([](TSettings &s) { s.RText.reset(); })},
+      {"no Enums", with([](TSettings &s) { s.Enums.reset(); })},
+      {"negative Enums: first character is a sign", with([](TSettings &s) { s.Enums = TVarValue(-13); })},
+      {"third Enums character not a digit", with([](TSettings &s) {
+         s.EnumsType = TFieldType::ftString;
+         s.Enums = TVarValue("11x");
+       })},
+  };
+  WriteDataFolder(Local);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSettings(Local, "Currency", c.settings);
+    Settings.clear();
+    auto dm = MakeModule();
+    ExpectLoadError([&] { dm->LoadData(); }, Local);
+    EXPECT_TRUE(Settings.empty());
+  }
+}
+
+TEST_F(DataModuleTest, MissingOrUnusableLocalFilesAreLoadErrors) {
+  struct Case {
+    const char *what;
+    std::function<void(const std::string &folder)> damage;
+  };
+  const Case cases[] = {
+      {"no Categories.Cfg", [](const std::string &f) { fs::remove(f + "/Categories.Cfg"); }},
+      {"damaged Categories.Cfg",
+       [](const std::string &f) { fs::copy_file(Packets / "broken-signature.dat", f + "/Categories.Cfg",
+                                                fs::copy_options::overwrite_existing); }},
+      {"Categories.Cfg without ServerPath",
+       [](const std::string &f) { WriteTable(f + "/Categories.Cfg", {{"Other", TFieldType::ftString, 5}}, {{"x"}}); }},
+      {"no Categories.Dat", [](const std::string &f) { fs::remove(f + "/Categories.Dat"); }},
+      {"no unit file", [](const std::string &f) { fs::remove(f + "/Currency.dat"); }},
+      {"no settings file", [](const std::string &f) { fs::remove(f + "/Currency.cfg"); }},
+      {"truncated unit file",
+       [](const std::string &f) { fs::copy_file(Packets / "broken-truncated-row.dat", f + "/Currency.dat",
+                                                fs::copy_options::overwrite_existing); }},
+      {"unit file without Font", [](const std::string &f) {
+         WriteTable(f + "/Currency.dat", {{"Name", TFieldType::ftString, 40}, {"Value", TFieldType::ftCurrency},
+                                          {"Text_Based", TFieldType::ftBoolean}, {"Text", TFieldType::ftString, 14},
+                                          {"Preceding", TFieldType::ftBoolean}},
+                    {{"Euro", 1.0, true, "E", true}});
+       }},
+      {"an empty mode list", [](const std::string &f) { WriteModeList(f, {}); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Local);
+    WriteDataFolder(Local);
+    c.damage(Local);
+    auto dm = MakeModule();
+    ExpectLoadError([&] { dm->LoadData(); }, Local);
+    EXPECT_EQ(dm->cdsDATName, nullptr);
+    EXPECT_TRUE(Settings.empty());
+  }
+}
+
+// A mode file name from Categories.Dat becomes part of a path only when it names a file of the
+// folder itself. "../x" points at files that do exist, beside the local folder.
+TEST_F(DataModuleTest, UnsafeModeFileNamesAreRefusedNotJoined) {
+  WriteDataFolder(Local);
+  WriteSettings(FRoot.Path(), "x", {});
+  WriteUnits(FRoot.Path(), "x", {{"Outside", 1, "o"}});
+  const char *const names[] = {"", "../x", "..", "sub/x", "sub\\x", "x\x01", "x\ty", "/etc/x"};
+  for (const char *name : names) {
+    SCOPED_TRACE(name);
+    WriteModeList(Local, {{name, "Bad", true}});
+    auto dm = MakeModule();
+    ExpectLoadError([&] { dm->LoadData(); }, Local);
+    EXPECT_TRUE(Settings.empty());
+  }
+}
+
+TEST_F(DataModuleTest, SwitchingModesLoadsTheChosenModeAndRaisesOnSettings) {
+  WriteDataFolder(Local);
+  auto dm = MakeModule();
+  dm->LoadData();
+  const TDateTime loadTime = dm->LoadTime;
+  SwitchTo(*dm, "Length");
+  EXPECT_EQ(dm->LoadTime, loadTime);
+  EXPECT_EQ(dm->ModeDisplayName, "Currencies"); // the mode chosen by the last LoadData
+  EXPECT_EQ(UnitNames(*dm), "Foot,metre");
+  ASSERT_EQ(Settings.size(), 2u);
+  EXPECT_EQ(Settings[1], Record("Foot", "metre", 2, 0, "()", "Single", 1, true, 2, 0));
+  dm->cdsDAT.First();
+  EXPECT_EQ(dm->cdsDATName->AsString(), "Foot");
+}
+
+TEST_F(DataModuleTest, RefreshDataReloadsTablesWithoutRaisingOnSettings) {
+  WriteDataFolder(Local);
+  auto dm = MakeModule();
+  dm->LoadData();
+  SwitchTo(*dm, "Length");
+  ASSERT_EQ(Settings.size(), 2u);
+  WriteUnits(Local, "Length", {{"Yard", 1.09361, "yd"}, {"metre", 1, "m"}});
+  // The mode is found again regardless of case, wherever the new list has it.
+  WriteModeList(Local, {{"Currency", "Currencies", true}, {"LENGTH", "Lengths", false}});
+  const TDateTime before = Now();
+  dm->RefreshData();
+  EXPECT_GE(dm->LoadTime, before);
+  EXPECT_EQ(Settings.size(), 2u);
+  EXPECT_EQ(UnitNames(*dm), "metre,Yard");
+  EXPECT_EQ(dm->cdsCat.FieldByName("FileName").AsString(), "LENGTH");
+  EXPECT_EQ(CurrentModeFile(), "Length");
+  EXPECT_EQ(dm->cdsDAT.IndexName(), "Name");
+}
+
+TEST_F(DataModuleTest, RefreshAndModeLoadsFailWithTheSameText) {
+  WriteDataFolder(Local);
+  auto dm = MakeModule();
+  dm->LoadData();
+  fs::remove(Local + "/Length.dat");
+  ASSERT_TRUE(dm->cdsCat.Locate("FileName", TVarValue("Length")));
+  SetCurrentModeFile("Length");
+  ExpectLoadError([&] { dm->LoadModeData(); }, Local);
+  ExpectLoadError([&] { dm->RefreshData(); }, Local);
+  fs::remove(Local + "/Categories.Dat");
+  SetCurrentModeFile("Currency");
+  ExpectLoadError([&] { dm->RefreshData(); }, Local);
+}
+
+// Shared installation ----------------------------------------------------------------------------
+
+class ServerInstallationTest : public DataModuleTest {
+protected:
+  void SetUp() override {
+    DataModuleTest::SetUp();
+    // The server's own Categories.Cfg names the server: it is copied over the local one.
+    WriteDataFolder(Server, Server, " (server)");
+    WriteDataFolder(Local, Server, " (local)");
+  }
+  std::string Read(const std::string &path) { return TempFolder::Read(path); }
+};
+
+TEST_F(ServerInstallationTest, LoadDataCopiesTheModeListAndTheDefaultModeFromTheServer) {
+  WriteModeList(Server, {{"Currency", "Currencies", true}, {"Length", "Lengths", false},
+                         {"Weight", "Weights", false}});
+  auto dm = MakeModule();
+  dm->LoadData();
+  EXPECT_EQ(dm->InstallKind, "Server");
+  EXPECT_EQ(dm->ServerFolder, Server);
+  EXPECT_EQ(Settings.at(0).InstallKind, "Server");
+  for (const char *file : {"Categories.Dat", "Categories.Cfg", "Currency.cfg", "Currency.dat"})
+    EXPECT_EQ(Read(Local + "/" + file), Read(Server + "/" + file)) << file;
+  EXPECT_NE(Read(Local + "/Length.dat"), Read(Server + "/Length.dat"));
+  EXPECT_EQ(Column(dm->cdsCat, "FileName"), (std::vector<std::string>{"Currency", "Length", "Weight"}));
+  EXPECT_EQ(UnitNames(*dm), "Euro (server),Irish Pound");
+  ASSERT_TRUE(dm->cdsCat.Locate("FileName", TVarValue("Currency")));
+  EXPECT_EQ(DateTimeToStr(dm->cdsCat.FieldByName("LastUpdated").AsDateTime()), DateTimeToStr(dm->LoadTime));
+  // The stamp stays in memory: the copied mode list keeps its blank LastUpdated.
+  TClientDataSet saved;
+  saved.LoadFromFile(Local + "/Categories.Dat");
+  EXPECT_TRUE(saved.FieldByName("LastUpdated").IsNull());
+}
+
+TEST_F(ServerInstallationTest, AModeIsFetchedOnlyTheFirstTimeAfterEachLoadOfTheModeList) {
+  auto dm = MakeModule();
+  dm->LoadData();
+  SwitchTo(*dm, "Length");
+  EXPECT_EQ(Read(Local + "/Length.dat"), Read(Server + "/Length.dat"));
+  // Later changes on the server are not fetched again within this load of the mode list.
+  WriteUnits(Server, "Currency", {{"Euro (changed)", 1, "E"}});
+  WriteUnits(Server, "Length", {{"Yard (changed)", 1, "yd"}});
+  SwitchTo(*dm, "Currency");
+  EXPECT_EQ(UnitNames(*dm), "Euro (server),Irish Pound");
+  SwitchTo(*dm, "Length");
+  EXPECT_EQ(UnitNames(*dm), "Foot,metre (server)");
+  // A refresh reloads the mode list, so the current mode is fetched again, and the other one the
+  // next time it is opened.
+  dm->RefreshData();
+  EXPECT_EQ(UnitNames(*dm), "Yard (changed)");
+  SwitchTo(*dm, "Currency");
+  EXPECT_EQ(UnitNames(*dm), "Euro (changed)");
+}
+
+TEST_F(ServerInstallationTest, UnreadableServerModeFilesFallBackToTheLocalCopy) {
+  auto dm = MakeModule();
+  dm->LoadData();
+  fs::remove(Server + "/Length.cfg");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt); // LastUpdated stays unchanged, so every switch tries the server again
+    Ui.ExpectInformation(UsingLocalCopyText(TimeOfAFreshSecond(), Server));
+    SwitchTo(*dm, "Length");
+    Ui.Verify();
+    EXPECT_EQ(UnitNames(*dm), "Foot,metre (local)");
+    EXPECT_EQ(Settings.back().SearchUnit, "Foot");
+    EXPECT_EQ(dm->cdsCat.State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(dm->cdsCat.FieldByName("LastUpdated").IsNull());
+    SwitchTo(*dm, "Currency");
+  }
+}
+
+TEST_F(ServerInstallationTest, AnUnreadableServerModeListIsALoadErrorNamingTheLocalFolder) {
+  struct Case {
+    const char *what;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"server folder gone", [this] { fs::remove_all(Server); }},
+      {"no Categories.Dat on the server", [this] { fs::remove(Server + "/Categories.Dat"); }},
+      {"a ServerPath of blanks names a server", [this] { WriteServerPath(Local, "  "); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage();
+    auto dm = MakeModule();
+    ExpectLoadError([&] { dm->LoadData(); }, Local);
+  }
+}
+
+// An unusable name set by a caller is refused before any copy is tried: a load error, and no
+// "Using local copy" message.
+TEST_F(ServerInstallationTest, AnUnsafeModeNameIsRefusedBeforeTheServerIsAsked) {
+  auto dm = MakeModule();
+  dm->LoadData();
+  for (const char *name : {"../server/Length", "", "Length/"}) {
+    SCOPED_TRACE(name);
+    SetCurrentModeFile(name);
+    ExpectLoadError([&] { dm->LoadModeData(); }, Local);
+  }
+}
+
+TEST_F(ServerInstallationTest, ASingleInstallationNeverCopies) {
+  WriteServerPath(Local, "");
+  auto dm = MakeModule();
+  dm->LoadData();
+  EXPECT_EQ(dm->InstallKind, "Single");
+  EXPECT_EQ(UnitNames(*dm), "Euro (local),Irish Pound");
+  SwitchTo(*dm, "Length");
+  EXPECT_NE(Read(Local + "/Length.dat"), Read(Server + "/Length.dat"));
+}
+
+} // namespace
