@@ -103,25 +103,50 @@ int VirtualKeyCode(const QKeyEvent &event) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
     return 0x70 + (key - Qt::Key_F1);
   switch (key) {
-  case Qt::Key_Backspace: return 0x08;
+  case Qt::Key_Backspace:
+    return 0x08;
   case Qt::Key_Tab:
-  case Qt::Key_Backtab: return 0x09;
+  case Qt::Key_Backtab:
+    return 0x09;
   case Qt::Key_Return:
-  case Qt::Key_Enter: return 0x0D;
-  case Qt::Key_Shift: return 0x10;
-  case Qt::Key_Control: return 0x11;
-  case Qt::Key_Alt: return 0x12;
-  case Qt::Key_Escape: return 0x1B;
-  case Qt::Key_Left: return 0x25;
-  case Qt::Key_Up: return 0x26;
-  case Qt::Key_Right: return 0x27;
-  case Qt::Key_Down: return 0x28;
-  case Qt::Key_Delete: return 0x2E;
-  case Qt::Key_Comma: return 0xBC;
-  case Qt::Key_Minus: return 0xBD;
-  case Qt::Key_Period: return 0xBE;
-  default: return 0xFF;
+  case Qt::Key_Enter:
+    return 0x0D;
+  case Qt::Key_Shift:
+    return 0x10;
+  case Qt::Key_Control:
+    return 0x11;
+  case Qt::Key_Alt:
+    return 0x12;
+  case Qt::Key_Escape:
+    return 0x1B;
+  case Qt::Key_Left:
+    return 0x25;
+  case Qt::Key_Up:
+    return 0x26;
+  case Qt::Key_Right:
+    return 0x27;
+  case Qt::Key_Down:
+    return 0x28;
+  case Qt::Key_Delete:
+    return 0x2E;
+  case Qt::Key_Comma:
+    return 0xBC;
+  case Qt::Key_Minus:
+    return 0xBD;
+  case Qt::Key_Period:
+    return 0xBE;
+  default:
+    return 0xFF;
   }
+}
+
+// Tab and Shift+Tab move the focus to the next control; they are never typed into a box, so a
+// key-press handler that drops what is not a digit must not see them.
+TKeyPressEvent TypingKeys(TKeyPressEvent handler) {
+  return [handler = std::move(handler)](char32_t &key) {
+    if (key != U'\t')
+      handler(key);
+  };
 }
 
 // Sees the key presses of the whole application before their receivers do; the window picks
@@ -144,9 +169,8 @@ private:
 } // namespace
 
 TfNumisel::TfNumisel(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       FConverter(std::make_unique<tZelEuroConvert>()) {
   setWindowTitle(QStringLiteral("Sumwise"));
   setFixedSize(343, 190);
@@ -210,8 +234,8 @@ void TfNumisel::CreateAmountControls() {
   edtResult = MakeLargeEdit(this, {174, 98, 165, 28});
   edtResult->setReadOnly(true);
   edtResult->setFocusPolicy(Qt::ClickFocus); // not a tab stop
-  btnClac = MakeButton<QPushButton>(this, QStringLiteral("&Calculate  && Copy To Clipboard"),
-                                    {4, 130, 200, 25});
+  btnClac =
+      MakeButton<QPushButton>(this, QStringLiteral("&Calculate  && Copy To Clipboard"), {4, 130, 200, 25});
   Label6 = MakeLabel(this, QStringLiteral("Decimals"), {212, 130, 52, 25});
   cbbDecimals = new QComboBox(this);
   cbbDecimals->setEditable(true);
@@ -257,16 +281,14 @@ void TfNumisel::ConnectHandlers() {
   ConnectUnitList(dbcFind, &TfNumisel::dbcFindEnter, &TfNumisel::dbcFindClick);
   ConnectUnitList(dbcbAppend, &TfNumisel::dbcbAppendEnter, &TfNumisel::dbcbAppendClick);
   edtValue->installEventFilter(this);
-  SetOnKeyPress(edtValue, [this](char32_t &key) { edtValueKeyPress(key); });
-  SetOnKeyPress(cbbDecimals, [this](char32_t &key) { cbbDecimalsKeyPress(key); });
-  connect(cbbDecimals->lineEdit(), &QLineEdit::textEdited, this,
-          Guarded([this] { cbbDecimalsChange(); }));
+  SetOnKeyPress(edtValue, TypingKeys([this](char32_t &key) { edtValueKeyPress(key); }));
+  SetOnKeyPress(cbbDecimals, TypingKeys([this](char32_t &key) { cbbDecimalsKeyPress(key); }));
+  connect(cbbDecimals->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { cbbDecimalsChange(); }));
   connect(cbbDecimals, &QComboBox::activated, this, Guarded([this] { cbbDecimalsChange(); }));
-  connect(cbxNumberFormat, &QComboBox::activated, this,
-          Guarded([this] { cbxNumberFormatChange(); }));
+  connect(cbxNumberFormat, &QComboBox::activated, this, Guarded([this] { cbxNumberFormatChange(); }));
   const std::pair<QAbstractButton *, void (TfNumisel::*)()> clicks[] = {
-      {btnMode, &TfNumisel::btnModeClick},         {btnUpdate, &TfNumisel::btnUpdateClick},
-      {btnFlip, &TfNumisel::btnFlipClick},         {btnClac, &TfNumisel::btnClacClick},
+      {btnMode, &TfNumisel::btnModeClick},           {btnUpdate, &TfNumisel::btnUpdateClick},
+      {btnFlip, &TfNumisel::btnFlipClick},           {btnClac, &TfNumisel::btnClacClick},
       {SpeedButton1, &TfNumisel::SpeedButton1Click}, {BitBtn1, &TfNumisel::BitBtn1Click},
       {btnClose, &TfNumisel::btnCloseClick}};
   for (const auto &[button, handler] : clicks)
@@ -279,8 +301,7 @@ void TfNumisel::ConnectHandlers() {
   // The window previews every key pressed in it (a child of the window, so it goes with it).
   qApp->installEventFilter(new TKeyPreview(this, [this](QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress && IsFirstReceiver(watched, event))
-      Application().Guard(
-          [&] { FormKeyDown(VirtualKeyCode(*static_cast<QKeyEvent *>(event))); });
+      Application().Guard([&] { FormKeyDown(VirtualKeyCode(*static_cast<QKeyEvent *>(event))); });
   }));
 }
 
@@ -290,7 +311,8 @@ bool TfNumisel::IsFirstReceiver(QObject *watched, QEvent *event) {
   auto *widget = qobject_cast<QWidget *>(watched);
   if (!widget || widget->window() != this)
     return false;
-  const bool passedOn = event == FLastKey && FLastKeyReceiver && widget->isAncestorOf(FLastKeyReceiver);
+  const bool passedOn = event == FLastKey && FLastKeyReceiver && widget != FLastKeyReceiver &&
+                        widget->isAncestorOf(FLastKeyReceiver);
   FLastKey = event;
   FLastKeyReceiver = widget;
   return !passedOn;
@@ -398,9 +420,13 @@ void TfNumisel::dbcbAppendClick() {
   ShowResult();
 }
 
-void TfNumisel::dbcFindKeyUp() { dbcFindClick(); }
+void TfNumisel::dbcFindKeyUp() {
+  dbcFindClick();
+}
 
-void TfNumisel::dbcbAppendKeyUp() { dbcbAppendClick(); }
+void TfNumisel::dbcbAppendKeyUp() {
+  dbcbAppendClick();
+}
 
 void TfNumisel::btnFlipClick() {
   btnFlip->setFocus();
@@ -413,8 +439,8 @@ void TfNumisel::btnFlipClick() {
 
 void TfNumisel::edtValueKeyPress(char32_t &key) {
   const bool digit = key >= U'0' && key <= U'9';
-  const bool allowed = digit || key == U',' || key == U'.' || key == 8 || key == 3 ||
-                       key == 22 || key == 24; // backspace, copy, paste, cut
+  const bool allowed = digit || key == U',' || key == U'.' || key == 8 || key == 3 || key == 22 ||
+                       key == 24; // backspace, copy, paste, cut
   if (!allowed)
     key = 0;
 }
@@ -424,7 +450,9 @@ void TfNumisel::edtValueExit() {
   ShowResult();
 }
 
-void TfNumisel::btnClacClick() { edtValueExit(); }
+void TfNumisel::btnClacClick() {
+  edtValueExit();
+}
 
 void TfNumisel::ShowResult() {
   edtResult->setText(QString::fromStdString(FConverter->ResultText()));
@@ -484,9 +512,18 @@ void TfNumisel::btnModeClick() {
   ShowModeName(displayName);
 }
 
+// The settings are not applied again: the units, decimals and style the user chose stay. The
+// chosen units are read again from the reloaded table, though, so that the result is worked out
+// with the values just fetched rather than the ones they replaced.
 void TfNumisel::btnUpdateClick() {
   TBusyCursor busy;
+  const std::string fromUnit = dbcFind->Text();
+  const std::string toUnit = dbcbAppend->Text();
   dmEuro->RefreshData();
+  LocateUnit(dbcFind, fromUnit);
+  dbcFindClick();
+  LocateUnit(dbcbAppend, toUnit);
+  dbcbAppendClick();
 }
 
 void TfNumisel::PasteOnActivate() {
@@ -508,7 +545,9 @@ void TfNumisel::FormKeyDown(int key) {
   }
 }
 
-void TfNumisel::SpeedButton1Click() { ShowHelpContext(HelpContext); }
+void TfNumisel::SpeedButton1Click() {
+  ShowHelpContext(HelpContext);
+}
 
 void TfNumisel::BitBtn1Click() {
   TfAboutUS about(this);
@@ -517,7 +556,9 @@ void TfNumisel::BitBtn1Click() {
   ShowModal(about);
 }
 
-void TfNumisel::btnCloseClick() { close(); }
+void TfNumisel::btnCloseClick() {
+  close();
+}
 
 void TfNumisel::lblAutoModClick() {
   // The hidden mode label answers clicks with nothing on purpose.

@@ -60,8 +60,8 @@ public:
   QComboBox *cbxAutoMod;
 
   int HelpContext = 3000;
-  std::string KeyBuffer;  // the last keys pressed, for the hidden clipboard-mode switch
-  char DecimalChar = '.'; // separators of the number style in force; these two hold until a
+  std::string KeyBuffer;   // the last keys pressed, for the hidden clipboard-mode switch
+  char DecimalChar = '.';  // separators of the number style in force; these two hold until a
   char ThousandChar = ','; // mode names a valid style, so amounts are read as "9,999.9" at first
   bool PadOneDecimal = false;
 
@@ -109,18 +109,17 @@ private:
   void CreateButtons();
   void CreateHiddenControls();
   void ConnectHandlers();
-  void ConnectUnitList(TDBLookupComboBox *list, void (TfNumisel::*onEnter)(),
-                       void (TfNumisel::*onClick)());
+  void ConnectUnitList(TDBLookupComboBox *list, void (TfNumisel::*onEnter)(), void (TfNumisel::*onClick)());
   void LocateUnit(TDBLookupComboBox *list, const std::string &name);
   bool IsFirstReceiver(QObject *watched, QEvent *event);
   void ShowModeName(const std::string &displayName);
 
   std::unique_ptr<tZelEuroConvert> FConverter;
-  TdmEuro *dmEuro = nullptr;               // not owned: made by the program after the window
-  TfrmCatSelect *frmCatSelect = nullptr;   // not owned, likewise
+  TdmEuro *dmEuro = nullptr;             // not owned: made by the program after the window
+  TfrmCatSelect *frmCatSelect = nullptr; // not owned, likewise
   bool FDataLoaded = true;
-  bool FActivateHooked = false;            // the application's activation runs PasteOnActivate
-  const QEvent *FLastKey = nullptr;        // the key press the preview saw last, and where
+  bool FActivateHooked = false;     // the application's activation runs PasteOnActivate
+  const QEvent *FLastKey = nullptr; // the key press the preview saw last, and where
   QPointer<QWidget> FLastKeyReceiver;
 };
 

@@ -4,7 +4,9 @@
 //          | "--pad" ("on" | "off") | "--style" ("0" | "1" | "2" | "3") | "--json" | "--help"
 // N is 0 to 18. DT is two different characters, the decimal and then the thousands separator,
 // neither a digit, a sign, a blank or a control character. FROM and TO are unit names of the mode
-// (an exact match first, then one regardless of case). An AMOUNT that begins with '-' follows "--".
+// (an exact match first, then one regardless of case). Options may also follow the three
+// positional arguments; an argument after "--", or one that begins with '-' and a digit, '.' or
+// ',', is never an option, so negative amounts can be written either way.
 #include "ConvertCommand.h"
 
 #include <iostream>
@@ -61,7 +63,8 @@ bool UsableSeparator(char c) {
 std::pair<char, char> SeparatorsArgument(const std::string &value) {
   if (value.size() != 2 || !UsableSeparator(value[0]) || !UsableSeparator(value[1]) || value[0] == value[1])
     throw EUsageError("--separators wants two different characters, the decimal and the thousands "
-                      "separator (neither a digit, a sign nor a blank), not \"" + value + "\"");
+                      "separator (neither a digit, a sign nor a blank), not \"" +
+                      value + "\"");
   return {value[0], value[1]};
 }
 
@@ -77,54 +80,62 @@ std::uint8_t StyleArgument(const std::string &value) {
   return static_cast<std::uint8_t>(value[0] - '0');
 }
 
-// Options first; returns the index of the first positional argument.
-std::size_t ParseOptions(const std::vector<std::string> &args, TConvertArgs &parsed) {
-  std::size_t i = 0;
-  auto value = [&](const std::string &option) -> const std::string & {
-    if (i + 1 >= args.size())
-      throw EUsageError(option + " wants a value");
-    return args[++i];
-  };
-  for (; i < args.size(); ++i) {
-    const std::string &arg = args[i];
-    if (arg == "--")
-      return i + 1;
-    if (arg == "--help" || arg == "-h")
-      parsed.Help = true;
-    else if (arg == "--json")
-      parsed.Json = true;
-    else if (ReadDataOption(args, i, parsed.DataFolder))
-      continue;
-    else if (arg == "--mode") {
-      parsed.Mode = value(arg);
-      if (parsed.Mode.empty())
-        throw EUsageError("--mode wants a mode file name");
-    } else if (arg == "--decimals")
-      parsed.Decimals = DecimalsArgument(value(arg));
-    else if (arg == "--separators")
-      parsed.Separators = SeparatorsArgument(value(arg));
-    else if (arg == "--pad")
-      parsed.Pad = PadArgument(value(arg));
-    else if (arg == "--style")
-      parsed.Style = StyleArgument(value(arg));
-    else if (arg.size() > 1 && arg[0] == '-')
-      throw EUsageError("unknown option " + arg + " (a negative amount follows --)");
-    else
-      return i;
-  }
-  return i;
+// An argument that starts with '-' is an option unless it reads as a negative amount.
+bool IsOption(const std::string &arg) {
+  return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.' &&
+         arg[1] != ',';
 }
 
+// Reads the option at args[i], advancing i past its value.
+void ReadOption(const std::vector<std::string> &args, std::size_t &i, TConvertArgs &parsed) {
+  const std::string &arg = args[i];
+  auto value = [&]() -> const std::string & {
+    if (i + 1 >= args.size())
+      throw EUsageError(arg + " wants a value");
+    return args[++i];
+  };
+  if (arg == "--help" || arg == "-h")
+    parsed.Help = true;
+  else if (arg == "--json")
+    parsed.Json = true;
+  else if (ReadDataOption(args, i, parsed.DataFolder))
+    return;
+  else if (arg == "--mode") {
+    parsed.Mode = value();
+    if (parsed.Mode.empty())
+      throw EUsageError("--mode wants a mode file name");
+  } else if (arg == "--decimals")
+    parsed.Decimals = DecimalsArgument(value());
+  else if (arg == "--separators")
+    parsed.Separators = SeparatorsArgument(value());
+  else if (arg == "--pad")
+    parsed.Pad = PadArgument(value());
+  else if (arg == "--style")
+    parsed.Style = StyleArgument(value());
+  else
+    throw EUsageError("unknown option " + arg);
+}
+
+// Options may stand before, between or after AMOUNT FROM TO; after "--" nothing is an option.
 TConvertArgs ParseArguments(const std::vector<std::string> &args) {
   TConvertArgs parsed;
-  const std::size_t first = ParseOptions(args, parsed);
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!optionsEnded && args[i] == "--")
+      optionsEnded = true;
+    else if (!optionsEnded && IsOption(args[i]))
+      ReadOption(args, i, parsed);
+    else
+      positional.push_back(args[i]);
+  }
   if (parsed.Help)
     return parsed;
-  if (args.size() - first != 3)
+  if (positional.size() != 3)
     throw EUsageError("wants AMOUNT FROM TO");
-  parsed.Amount = args[first];
-  parsed.From = args[first + 1];
-  parsed.To = args[first + 2];
+  parsed.Amount = positional[0];
+  parsed.From = positional[1];
+  parsed.To = positional[2];
   return parsed;
 }
 
@@ -162,9 +173,10 @@ void PrintJson(tZelEuroConvert &engine, std::ostream &out) {
   const TOutputFormat *format = engine.GetCurrentFormat();
   const int kind = format ? format->Kind : 1; // an empty custom slot writes plain numbers
   out << "{\"AmountText\":" << JsonQuote(engine.AmountText()) << ",\"Amount\":" << JsonNumber(engine.Amount())
-      << ",\"Valid\":" << (engine.Valid() ? "true" : "false") << ",\"ResultText\":"
-      << JsonQuote(engine.ResultText()) << ",\"ResultValue\":" << JsonNumber(engine.ResultValue())
-      << ",\"Kind\":" << kind << ",\"ExponentStart\":" << (format ? format->ExponentStart : 0)
+      << ",\"Valid\":" << (engine.Valid() ? "true" : "false")
+      << ",\"ResultText\":" << JsonQuote(engine.ResultText())
+      << ",\"ResultValue\":" << JsonNumber(engine.ResultValue()) << ",\"Kind\":" << kind
+      << ",\"ExponentStart\":" << (format ? format->ExponentStart : 0)
       << ",\"ExponentLength\":" << (format ? format->ExponentLength : 0) << "}\n";
 }
 

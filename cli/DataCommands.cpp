@@ -1,7 +1,7 @@
 // valutrix modes | units | settings. Grammar of the arguments:
 //   modes    { "--data" DIR } [ "--help" ]
-//   units    { "--data" DIR } [ "--" ] [ FILENAME ]
-//   settings { "--data" DIR } [ "--" ] [ FILENAME ]
+//   units    { "--data" DIR } [ "--" ] [ FILENAME ] { "--data" DIR }
+//   settings { "--data" DIR } [ "--" ] [ FILENAME ] { "--data" DIR }
 // FILENAME is a mode's FileName in Categories.Dat (any case); without it the default mode is used.
 // Output: one line per row, fields separated by a tab, Booleans as true/false.
 #include "DataCommands.h"
@@ -35,7 +35,9 @@ const char *const SettingsUsage =
     "  --data DIR   the data folder (default: the installation folder from the registry)\n"
     "Exit status: 0 done, 1 the data cannot be loaded or there is no such mode, 2 wrong usage.\n";
 
-const char *Flag(bool value) { return value ? "true" : "false"; }
+const char *Flag(bool value) {
+  return value ? "true" : "false";
+}
 
 struct TDataArgs {
   std::optional<std::string> DataFolder;
@@ -43,31 +45,29 @@ struct TDataArgs {
   bool Help = false;
 };
 
+// Options may stand before or after FILENAME; after "--" nothing is an option.
 TDataArgs ParseDataArgs(const std::vector<std::string> &args, bool takesMode) {
   TDataArgs parsed;
-  std::size_t i = 0;
-  for (; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h")
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+      positional.push_back(arg);
+    else if (arg == "--")
+      optionsEnded = true;
+    else if (arg == "--help" || arg == "-h")
       parsed.Help = true;
-    else if (ReadDataOption(args, i, parsed.DataFolder))
-      continue;
-    else if (args[i] == "--") {
-      ++i;
-      break;
-    } else if (args[i].size() > 1 && args[i][0] == '-')
-      throw EUsageError("unknown option " + args[i]);
-    else
-      break;
+    else if (!ReadDataOption(args, i, parsed.DataFolder))
+      throw EUsageError("unknown option " + arg);
   }
-  if (i < args.size()) {
-    if (!takesMode)
-      throw EUsageError("unexpected argument " + args[i]);
-    parsed.Mode = args[i++];
+  if (positional.size() > (takesMode ? 1u : 0u))
+    throw EUsageError("unexpected argument " + positional.back());
+  if (!positional.empty()) {
+    parsed.Mode = positional[0];
     if (parsed.Mode.empty())
       throw EUsageError("the mode file name is empty");
   }
-  if (i < args.size())
-    throw EUsageError("unexpected argument " + args[i]);
   return parsed;
 }
 
@@ -90,8 +90,8 @@ void PrintSettings(const TDMConfigRec &rec, std::ostream &out) {
   out << "SearchUnit\t" << rec.SearchUnit << "\nReplaceUnit\t" << rec.ReplaceUnit << "\nDecimals\t"
       << rec.Decimals << "\nDefaultAction\t" << rec.DefaultAction << "\nParentheses\t" << rec.Parentheses
       << "\nInstallKind\t" << rec.InstallKind << "\nSeparatorStyle\t" << rec.SeparatorStyle
-      << "\nPadOneDecimal\t" << Flag(rec.PadOneDecimal) << "\nSymbolSearchMode\t"
-      << int(rec.SymbolSearchMode) << "\nStyleFlags\t" << int(rec.StyleFlags) << '\n';
+      << "\nPadOneDecimal\t" << Flag(rec.PadOneDecimal) << "\nSymbolSearchMode\t" << int(rec.SymbolSearchMode)
+      << "\nStyleFlags\t" << int(rec.StyleFlags) << '\n';
 }
 
 // The common frame of the three commands: arguments, help, session, errors.

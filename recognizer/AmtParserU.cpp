@@ -1,6 +1,9 @@
 #include "AmtParserU.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "Exceptions.h"
 
 using enum TAmtMatchState;
 
@@ -133,6 +136,8 @@ std::size_t TAmtFormat::GetMatchedLength() const {
 
 TAmtParser::TAmtParser() : SkipChars{char32_t(10), char32_t(7)} {}
 
+TAmtParser::~TAmtParser() = default;
+
 void TAmtParser::SetSeparatorsInForce(char32_t decimalSeparator, char32_t thousandSeparator) {
   FDecimalInForce = decimalSeparator;
   FThousandInForce = thousandSeparator;
@@ -141,6 +146,9 @@ void TAmtParser::SetSeparatorsInForce(char32_t decimalSeparator, char32_t thousa
 }
 
 void TAmtParser::SetText(std::u32string AText, std::uint8_t ADirection) {
+  // Positions are 32-bit integers, one past either end included.
+  if (AText.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw Exception("The text is too long to be searched for numbers");
   Text = std::move(AText);
   Direction = ADirection == AmtForward ? AmtForward : AmtBackward;
   Found = false;
@@ -263,8 +271,11 @@ void TAmtParser::Attempt() {
   if (!EndAhead())
     OfferToLive(char32_t(0)); // finishes or fails every format still taking
 
+  ConcludeAttempt(OverallState() == msDone ? BestMatch() : 0);
+}
+
+void TAmtParser::ConcludeAttempt(std::size_t length) {
   const bool forward = Direction == AmtForward;
-  const std::size_t length = OverallState() == msDone ? BestMatch() : 0;
   if (length == 0) {
     // Nothing matched here (an empty match counts as none, so a scan always moves on): the next
     // attempt begins one character further, whatever the failed formats had consumed.

@@ -8,7 +8,6 @@
 // Texts are sequences of characters (std::u32string); every position is a 1-based character
 // index, never a byte offset. A text can be scanned forward (left to right) or backward (right to
 // left), so a caller can look for a number that begins after a point or one that ends at it.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,15 +113,16 @@ private:
 class TAmtParser {
 public:
   TAmtParser();
-  virtual ~TAmtParser() = default;
+  virtual ~TAmtParser();
   TAmtParser(const TAmtParser &) = delete;
   TAmtParser &operator=(const TAmtParser &) = delete;
 
-  // Starts a scan of AText in ADirection (AmtForward or AmtBackward). The count of skip
-  // characters stepped over starts at 0 in both directions, so the position a superscript check
-  // receives is CurrentPos minus the skip characters stepped over in this scan, each counted once
-  // however often a retried attempt steps over it again: forward that is the digit's position in
-  // the text with the skip characters taken out.
+  // Starts a scan of AText in ADirection (AmtForward or AmtBackward); Exception for a text of
+  // 2^31 - 1 characters or more. The count of skip characters stepped over starts at 0 in both
+  // directions, so the position a superscript check receives is CurrentPos minus the skip
+  // characters stepped over in this scan, each counted once however often a retried attempt
+  // steps over it again: forward that is the digit's position in the text with the skip
+  // characters taken out.
   void SetText(std::u32string AText, std::uint8_t ADirection);
   // Finds the next match in Direction, continuing after (forward) or before (backward) the last;
   // a caller collects every match by calling it until Found is false. The scan stops at the first
@@ -177,6 +177,8 @@ private:
   std::size_t BestMatch();
   void Attempt();
   void SkipHopelessStarts();
+
+  void ConcludeAttempt(std::size_t length);
 
   friend class TAmtStartFilter; // probes the formats with its own characters
 

@@ -17,9 +17,9 @@ struct TBoxBit {
   std::uint8_t Bit;
 };
 constexpr TBoxBit BoxBits[] = {
-    {&TfStylePicker::CheckBox1, fsBold},        {&TfStylePicker::CheckBox2, fsItalic},
-    {&TfStylePicker::CheckBox3, fsUnderline},   {&TfStylePicker::CheckBox4, fsSuperscript},
-    {&TfStylePicker::CheckBox5, fsStrikeOut},   {&TfStylePicker::CheckBox6, fsSmallCaps},
+    {&TfStylePicker::CheckBox1, fsBold},      {&TfStylePicker::CheckBox2, fsItalic},
+    {&TfStylePicker::CheckBox3, fsUnderline}, {&TfStylePicker::CheckBox4, fsSuperscript},
+    {&TfStylePicker::CheckBox5, fsStrikeOut}, {&TfStylePicker::CheckBox6, fsSmallCaps},
     {&TfStylePicker::CheckBox7, fsSubscript},
 };
 
@@ -69,13 +69,11 @@ std::uint8_t StyleFlagsFromBytesText(std::string_view text) {
 }
 
 TfStylePicker::TfStylePicker(QWidget *owner)
-    : QDialog(owner), CheckBox1(MakeBox(this, "Bold", 16, 12)),
-      CheckBox2(MakeBox(this, "Italic", 16, 36)), CheckBox3(MakeBox(this, "Underline", 16, 60)),
-      CheckBox4(MakeBox(this, "Superscript", 16, 84)),
+    : QDialog(owner), CheckBox1(MakeBox(this, "Bold", 16, 12)), CheckBox2(MakeBox(this, "Italic", 16, 36)),
+      CheckBox3(MakeBox(this, "Underline", 16, 60)), CheckBox4(MakeBox(this, "Superscript", 16, 84)),
       CheckBox7(MakeBox(this, "Subscript", 16, 108)), Bevel1(new QFrame(this)),
-      CheckBox5(MakeBox(this, "Strike Out", 136, 12)),
-      CheckBox6(MakeBox(this, "Samll Caps", 136, 36)), BitBtn1(MakeButton(this, "OK", 36, 140)),
-      BitBtn2(MakeButton(this, "Cancel", 124, 140)) {
+      CheckBox5(MakeBox(this, "Strike Out", 136, 12)), CheckBox6(MakeBox(this, "Samll Caps", 136, 36)),
+      BitBtn1(MakeButton(this, "OK", 36, 140)), BitBtn2(MakeButton(this, "Cancel", 124, 140)) {
   setWindowTitle(QStringLiteral("Format Options"));
   setFixedSize(236, 177);
   Bevel1->setFrameShape(QFrame::VLine);

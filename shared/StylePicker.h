@@ -68,7 +68,7 @@ public:
 
   // ResultFlags := the bits of every ticked box, hidden ones included.
   void CollectFlags();
-  void BitBtn1Click();  // OK
+  void BitBtn1Click();   // OK
   void CheckBox4Click(); // Superscript
   void CheckBox7Click(); // Subscript
 

@@ -2,16 +2,18 @@
 
 #include "Encoding.h"
 #include "Format.h"
-#include "PacketDates.h"
 #include "InstallFolder.h"
 #include "ModeFiles.h"
+#include "PacketDates.h"
 #include "UiPorts.h"
 
 namespace {
 
 constexpr const char *CRLF = "\r\n";
 
-std::string TimeNow() { return TimeToStr(Now()); }
+std::string TimeNow() {
+  return TimeToStr(Now());
+}
 
 int DigitValue(char c) {
   if (c < '0' || c > '9')
@@ -87,8 +89,8 @@ TdmEuro::TdmEuro() {
 }
 
 void TdmEuro::RaiseLoadError() const {
-  throw EAmtDataLoadError(TimeNow() + CRLF + CRLF + "Error :" + CRLF + CRLF + "Cannot open local data :" +
-                          LocalPath + CRLF + CRLF + "Exiting !!");
+  throw EAmtDataLoadError(TimeNow() + CRLF + CRLF + "Error :" + CRLF + CRLF +
+                          "Cannot open local data :" + LocalPath + CRLF + CRLF + "Exiting !!");
 }
 
 std::string TdmEuro::ModeFile(const std::string &folder, const char *ext) const {
@@ -179,8 +181,8 @@ void TdmEuro::FetchModeFiles() {
     CopyModeFilesFromServer();
   } catch (const std::exception &) {
     cdsCat.Cancel(); // a refused post must not leave the mode list in edit state
-    ShowMessage(TimeNow() + CRLF + CRLF + "Cannot update data:" + CRLF + CRLF + "Cannot open server data :" +
-                ServerFolder + CRLF + CRLF + "Using local copy");
+    ShowMessage(TimeNow() + CRLF + CRLF + "Cannot update data:" + CRLF + CRLF +
+                "Cannot open server data :" + ServerFolder + CRLF + CRLF + "Using local copy");
   }
 }
 

@@ -26,8 +26,8 @@ public:
   TdmEuro(const TdmEuro &) = delete;
   TdmEuro &operator=(const TdmEuro &) = delete;
 
-  TClientDataSet cdsCFG;    // the current mode's settings row; starts as the built-in table
-  TClientDataSet cdsDAT;    // the current mode's units, ordered by Name then Text
+  TClientDataSet cdsCFG; // the current mode's settings row; starts as the built-in table
+  TClientDataSet cdsDAT; // the current mode's units, ordered by Name then Text
   TDataSource dsCFG{&cdsCFG};
   TDataSource dsDAT{&cdsDAT};
   TClientDataSet cdsCat;    // the mode list, ordered by DisplayName

@@ -33,8 +33,7 @@ constexpr int GlyphSize = 16;
 class TOwnerDrawDelegate : public QStyledItemDelegate {
 public:
   explicit TOwnerDrawDelegate(TCatSelectGrid *grid) : QStyledItemDelegate(grid), FGrid(grid) {}
-  void paint(QPainter *painter, const QStyleOptionViewItem &option,
-             const QModelIndex &index) const override {
+  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     if (!FGrid->OnDrawColumnCell) {
       QStyledItemDelegate::paint(painter, option, index);
       return;
@@ -178,7 +177,9 @@ TCatSelectGrid::TCatSelectGrid(QWidget *parent) : QTableWidget(parent) {
           }));
 }
 
-TCatSelectGrid::~TCatSelectGrid() { Unbind(); }
+TCatSelectGrid::~TCatSelectGrid() {
+  Unbind();
+}
 
 void TCatSelectGrid::SetColumn(const std::string &fieldName, const QString &title, int width) {
   FFieldName = fieldName;
@@ -204,8 +205,7 @@ void TCatSelectGrid::SetDataSource(TDataSource *source) {
   FSource = source;
   if (FSource) {
     FSubscriptions.push_back(FSource->SubscribeStateChange([this](TDataSource &) { Reload(); }));
-    FSubscriptions.push_back(
-        FSource->SubscribeDataChange([this](TDataSource &, TField *) { Reload(); }));
+    FSubscriptions.push_back(FSource->SubscribeDataChange([this](TDataSource &, TField *) { Reload(); }));
   }
   Reload();
 }
@@ -324,8 +324,7 @@ TClientDataSet &TfrmCatSelect::CheckedCategories() const {
   return *Categories;
 }
 
-void TfrmCatSelect::ShowSelector(bool ShowConfig, std::string &DisplayName,
-                                 std::string &FileName) {
+void TfrmCatSelect::ShowSelector(bool ShowConfig, std::string &DisplayName, std::string &FileName) {
   TClientDataSet &categories = CheckedCategories();
   DataSource1->SetDataSet(&categories);
   const std::string fileInUse = categories.FieldByName("FileName").AsString();
@@ -362,8 +361,7 @@ void TfrmCatSelect::btnDefaultClick() {
   SaveCategories();
 }
 
-std::string TfrmCatSelect::RefusedNewModeName(const std::string &name,
-                                              const std::string &description) const {
+std::string TfrmCatSelect::RefusedNewModeName(const std::string &name, const std::string &description) const {
   if (Trim(name).empty() || !IsSafeModeFileName(name))
     return "Operation Aborted: Mode name must not be empty or hold \"/\", \"\\\", \"..\" or a "
            "control character!";
@@ -448,10 +446,11 @@ void TfrmCatSelect::btnDeleteClick() {
   SaveCategories();
 }
 
-void TfrmCatSelect::DBGrid1DblClick() { btnSelect->click(); }
+void TfrmCatSelect::DBGrid1DblClick() {
+  btnSelect->click();
+}
 
-void TfrmCatSelect::DBGrid1DrawColumnCell(QPainter &canvas, const QRect &rect, int row,
-                                          bool selected) {
+void TfrmCatSelect::DBGrid1DrawColumnCell(QPainter &canvas, const QRect &rect, int row, bool selected) {
   canvas.fillRect(rect, DBGrid1->CellBrush(selected));
   // The default mode carries the picture of "Set as Default"; every name starts 20 pixels in.
   const QIcon mark = btnDefault->icon();

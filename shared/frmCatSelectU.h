@@ -62,8 +62,8 @@ private:
   TDataSource *FSource = nullptr;
   std::vector<int> FSubscriptions;
   std::string FFieldName;
-  std::vector<std::string> FFieldNames;             // of the rows kept
-  std::vector<std::vector<TVarValue>> FRows;        // values of every field, per row
+  std::vector<std::string> FFieldNames;      // of the rows kept
+  std::vector<std::vector<TVarValue>> FRows; // values of every field, per row
   bool FReloading = false;
 };
 

@@ -80,8 +80,9 @@ void Report(benchmark::State &state, const std::string &text, std::size_t matche
   state.counters["matches"] = static_cast<double>(matches);
 }
 
-void BM_Recognizer(benchmark::State &state, const std::string &(*text)(), bool values) {
+void BM_Recognizer(benchmark::State &state, const std::string &(*text)(), bool values, bool fastScan = true) {
   TAmtNumberParser parser;
+  parser.FastScan = fastScan;
   std::size_t matches = 0;
   for (auto _ : state)
     matches = RecognizerMatches(parser, text(), values);
@@ -107,6 +108,8 @@ BENCHMARK_CAPTURE(BM_Pcre2Jit, prose, Prose)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Recognizer, tables, Tables, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pcre2Jit, tables, Tables)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Recognizer, prose_with_values, Prose, true)->Unit(benchmark::kMillisecond);
+// The same scan with an attempt at every character: what the start filter saves.
+BENCHMARK_CAPTURE(BM_Recognizer, prose_plain_scan, Prose, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Utf8ToCharacters, prose, Prose)->Unit(benchmark::kMillisecond);
 
 } // namespace

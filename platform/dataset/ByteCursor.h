@@ -62,6 +62,14 @@ public:
   // A length prefix of `prefixSize` bytes and that many bytes; the whole value is checked against
   // the bytes left before anything is taken, and a fault names the prefix's offset.
   std::string_view Prefixed(std::size_t prefixSize, std::string_view what) {
+    if (prefixSize == 1 && Left() > 0) { // short strings, the common case
+      const auto length = static_cast<std::uint8_t>(FBytes[FOffset]);
+      if (std::size_t(length) < Left()) {
+        const std::string_view bytes = FBytes.substr(FOffset + 1, length);
+        FOffset += 1 + std::size_t(length);
+        return bytes;
+      }
+    }
     const std::size_t start = FOffset;
     const std::uint64_t length = Unsigned(prefixSize, what);
     if (length > Left()) {

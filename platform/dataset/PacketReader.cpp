@@ -247,6 +247,21 @@ bool TBinaryReader::CopyEarlier(int field, std::uint32_t row, std::size_t rowSta
 void TBinaryReader::ReadValue(int field) {
   const TFieldCodec &codec = FCodecs[static_cast<std::size_t>(field)];
   const std::string &what = FWhat[static_cast<std::size_t>(field)];
+  // The unit tables' values first: plain numbers and short single-byte texts.
+  if (codec.SameInMemory) {
+    std::memcpy(FBuilder.Slot(field), C.Bytes(codec.Width, what).data(), codec.Width);
+    return;
+  }
+  if (codec.Ansi) {
+    const std::string_view bytes = C.Prefixed(codec.Width, what);
+    if (IsAscii(bytes)) {
+      FBuilder.AppendVarying(field, bytes);
+    } else {
+      DecodeCp1252(bytes, FText);
+      FBuilder.AppendVarying(field, FText);
+    }
+    return;
+  }
   switch (codec.Type) {
   case TFieldType::ftBoolean:
     *FBuilder.Slot(field) = C.Unsigned(codec.Width, what) != 0 ? 1 : 0;

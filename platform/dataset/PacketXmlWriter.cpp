@@ -85,6 +85,10 @@ std::string TXmlPacketWriter::Write(const TPacketProps &tableProps,
 }
 
 void TXmlPacketWriter::WriteField(const TFieldDef &def) {
+  if (XmlFieldTypeName(def.DataType()).empty()) // BCD: kept only as the binary form's bytes
+    throw EWriteError(FFile, BaseFileName(FFile) + ": field \"" + def.Name() + "\" of kind " +
+                                 std::string(FieldKindName(def.DataType())) +
+                                 " has no XML form");
   FOut += "   <FIELD";
   Attribute("attrname", def.Name());
   Attribute("fieldtype", XmlFieldTypeName(def.DataType()));

@@ -1,5 +1,6 @@
 #include "RecordStore.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -127,18 +128,14 @@ std::string_view TRecordBuilder::Finish() {
   return {reinterpret_cast<const char *>(FBytes.data()), FSize};
 }
 
-std::uint8_t *TRecordArena::Allocate(std::size_t size) {
-  if (size > FLeft) {
-    const std::size_t chunk = size > ChunkSize ? size : ChunkSize;
-    FChunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(chunk));
-    FNext = FChunks.back().get();
-    FLeft = chunk;
-    FReserved += chunk;
-  }
-  std::uint8_t *result = FNext;
-  FNext += size;
-  FLeft -= size;
-  return result;
+void TRecordArena::NewChunk(std::size_t size) {
+  const std::size_t grown = FChunks.empty() ? FirstChunkSize : std::min(2 * FLastChunk, MaxChunkSize);
+  FLastChunk = grown;
+  const std::size_t chunk = size > grown ? size : grown;
+  FChunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(chunk));
+  FNext = FChunks.back().get();
+  FLeft = chunk;
+  FReserved += chunk;
 }
 
 void TRecordArena::Clear() {
@@ -146,18 +143,13 @@ void TRecordArena::Clear() {
   FNext = nullptr;
   FLeft = 0;
   FReserved = 0;
+  FLastChunk = 0;
 }
 
 TRecordPtr TRecordStore::Store(const TRecordBuffer &buffer) {
   const std::size_t size = buffer.EncodedSize();
   std::uint8_t *record = FArena.Allocate(size);
   buffer.EncodeTo(record);
-  return record;
-}
-
-TRecordPtr TRecordStore::Store(std::string_view recordBytes) {
-  std::uint8_t *record = FArena.Allocate(recordBytes.size());
-  std::memcpy(record, recordBytes.data(), recordBytes.size());
   return record;
 }
 

@@ -125,16 +125,28 @@ private:
 // Clear.
 class TRecordArena {
 public:
-  std::uint8_t *Allocate(std::size_t size);
+  std::uint8_t *Allocate(std::size_t size) {
+    if (size > FLeft)
+      NewChunk(size);
+    std::uint8_t *result = FNext;
+    FNext += size;
+    FLeft -= size;
+    return result;
+  }
   void Clear();
   std::size_t BytesReserved() const { return FReserved; }
 
 private:
-  static constexpr std::size_t ChunkSize = 256 * 1024;
+  // Chunks grow from small to large, so a one-row table stays small and a big one needs few.
+  static constexpr std::size_t FirstChunkSize = 4 * 1024;
+  static constexpr std::size_t MaxChunkSize = 256 * 1024;
+  void NewChunk(std::size_t size);
+
   std::vector<std::unique_ptr<std::uint8_t[]>> FChunks;
   std::uint8_t *FNext = nullptr;
   std::size_t FLeft = 0;
   std::size_t FReserved = 0;
+  std::size_t FLastChunk = 0;
 };
 
 // The rows of a table in their natural (stored) order.
@@ -147,7 +159,11 @@ public:
 
   const TRecordLayout &Layout() const { return FLayout; }
   TRecordPtr Store(const TRecordBuffer &buffer); // the record, not yet placed in Rows()
-  TRecordPtr Store(std::string_view recordBytes);
+  TRecordPtr Store(std::string_view recordBytes) {
+    std::uint8_t *record = FArena.Allocate(recordBytes.size());
+    std::memcpy(record, recordBytes.data(), recordBytes.size());
+    return record;
+  }
   std::vector<TRecordPtr> &Rows() { return FRows; }
   const std::vector<TRecordPtr> &Rows() const { return FRows; }
   void Clear();

@@ -1,12 +1,566 @@
+// The calculator window driven as a user drives it: units picked in the lists, amounts typed key by
+// key, the box left, buttons pressed, the mode selector and message boxes answered. Each test runs
+// on its own copy of the fixture data folder, found through a registry file of its own.
 #include "fuNumiselt.h"
+
+#include "Application.h"
+#include "ClientDataSet.h"
+#include "DBControls.h"
+#include "DateTime.h"
+#include "InstallFolder.h"
+#include "NumberSettings.h"
 #include "QtTestUi.h"
+#include "dmuNumisel.h"
+#include "frmCatSelectU.h"
+#include "fuAboutUS.h"
+#include "zelEuroConvert.h"
 
 #include <gtest/gtest.h>
 
-#include <QWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
 
-TEST(CalculatorWindow, Caption) {
-  TQtTestUi ui;
-  calculator::TfNumisel form;
-  EXPECT_EQ("Sumwise", form.windowTitle().toStdString());
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using calculator::TfNumisel;
+
+std::string Str(const QString &text) {
+  return text.toStdString();
 }
+
+class CalculatorWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static int counter = 0;
+    FDir =
+        fs::temp_directory_path() / ("vx_calc_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+    fs::create_directories(FDir / "data");
+    for (const char *file :
+         {"Categories.Cfg", "Categories.Dat", "Currency.cfg", "Currency.dat", "Length.cfg", "Length.dat"})
+      fs::copy_file(fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets" / file, FDir / "data" / file);
+    std::ofstream(FDir / "machine") << "[Software\\Valutrix]\n\"PATH\"=\"" << DataDir() << "\"\n";
+    setenv("VALUTRIX_MACHINE_REGISTRY", (FDir / "machine").c_str(), 1);
+    setenv("VALUTRIX_USER_REGISTRY", (FDir / "user").c_str(), 1);
+    FDecimal = GetDecimalSeparator();
+    FThousand = GetThousandSeparator();
+  }
+
+  void TearDown() override {
+    Form.reset(); // bound to the data module's tables: goes first
+    Selector.reset();
+    Data.reset();
+    unsetenv("VALUTRIX_MACHINE_REGISTRY");
+    unsetenv("VALUTRIX_USER_REGISTRY");
+    SetDecimalSeparator(FDecimal);
+    SetThousandSeparator(FThousand);
+    fs::remove_all(FDir);
+  }
+
+  std::string DataDir() const { return (FDir / "data").string(); }
+
+  // The program's start: window, selector, data module; then the window is shown and active.
+  void Start() {
+    Form = std::make_unique<TfNumisel>();
+    Selector = std::make_unique<TfrmCatSelect>();
+    Data = std::make_unique<TdmEuro>();
+    Form->SetDataModule(Data.get());
+    Form->SetModeSelector(Selector.get());
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  }
+
+  // Changes one table file of the data folder before the program reads it.
+  void EditTable(const std::string &file, const std::function<void(TClientDataSet &)> &change) {
+    TClientDataSet table;
+    const std::string path = (FDir / "data" / file).string();
+    table.LoadFromFile(path);
+    change(table);
+    table.SaveToFile(path);
+  }
+  void EditSettings(const std::function<void(TClientDataSet &)> &change) {
+    EditTable("Currency.cfg", [&](TClientDataSet &cfg) {
+      cfg.Edit();
+      change(cfg);
+      cfg.Post();
+    });
+  }
+
+  // Clicks into the amount box and types, key by key.
+  void TypeAmount(const QString &keys) {
+    Form->edtValue->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(Form->edtValue, keys);
+  }
+  // Leaves the amount box with Tab.
+  void LeaveAmount() { QTest::keyClick(Form->edtValue, Qt::Key_Tab); }
+  // Enters a unit list and picks the unit named name with the mouse.
+  void Pick(TDBLookupComboBox *list, const QString &name) {
+    list->setFocus(Qt::MouseFocusReason);
+    const int index = list->findText(name);
+    ASSERT_GE(index, 0) << Str(name);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+  }
+  // Types into the decimals box after selecting what it holds.
+  void TypeDecimals(const QString &keys) {
+    Form->cbbDecimals->setFocus(Qt::MouseFocusReason);
+    Form->cbbDecimals->lineEdit()->selectAll();
+    QTest::keyClicks(Form->cbbDecimals->lineEdit(), keys);
+  }
+  // Presses the Mode button; in the selector the user moves to the mode shown as displayName
+  // and closes the dialog with result.
+  void SwitchMode(const QString &displayName, TModalResult result) {
+    ExpectSelector(displayName, result);
+    Form->btnMode->click();
+  }
+  void ExpectSelector(const QString &displayName, TModalResult result) {
+    Ui.ExpectDialog<TfrmCatSelect>([displayName, result](TfrmCatSelect &d) {
+      EXPECT_FALSE(d.pnlConfig->isVisible()) << "the calculator only selects";
+      const auto rows = d.DBGrid1->findItems(displayName, Qt::MatchExactly);
+      EXPECT_EQ(1, rows.size()) << Str(displayName);
+      if (!rows.empty())
+        d.DBGrid1->setCurrentCell(rows.front()->row(), 0);
+      (result == mrOk ? d.btnSelect : d.BitBtn1)->click();
+      return static_cast<TModalResult>(d.result());
+    });
+  }
+
+  // The load error of the data module, stamped with the time it happens. The time is taken at the
+  // start of a second so that the message, shown a moment later, carries the same one.
+  std::string LoadErrorNow() {
+    const std::string before = TimeToStr(Now());
+    while (TimeToStr(Now()) == before)
+      QThread::msleep(2);
+    return TimeToStr(Now()) + "\r\n\r\nError :\r\n\r\nCannot open local data :" + DataDir() +
+           "\r\n\r\nExiting !!";
+  }
+
+  TQtTestUi Ui; // first: the application, the ports and the modal driver
+  std::unique_ptr<TfNumisel> Form;
+  std::unique_ptr<TfrmCatSelect> Selector;
+  std::unique_ptr<TdmEuro> Data;
+  fs::path FDir;
+  char FDecimal = '.', FThousand = ',';
+};
+
+TEST_F(CalculatorWindow, StartsOnTheDefaultModeWithItsUnitsAndDecimals) {
+  Start();
+  EXPECT_EQ("Sumwise", Str(Form->windowTitle()));
+  EXPECT_EQ(QSize(343, 190), Form->size());
+  EXPECT_EQ(QPoint(280, 47), Form->pos());
+  EXPECT_EQ(3000, Form->HelpContext);
+  EXPECT_EQ("Currencies  ", Str(Form->lblMode->text()));
+  EXPECT_EQ("Irish Pound", Form->dbcFind->Text());
+  EXPECT_EQ("IR£", Str(Form->lblFindCurr->text()));
+  EXPECT_EQ("MS Sans Serif", Str(Form->lblFindCurr->font().family()));
+  EXPECT_EQ("Euro", Form->dbcbAppend->Text());
+  EXPECT_EQ("€", Str(Form->lblAppCurr->text()));
+  EXPECT_EQ("2", Str(Form->cbbDecimals->currentText()));
+  EXPECT_EQ("9,999.9", Str(Form->cbxNumberFormat->currentText()));
+  EXPECT_EQ("", Str(Form->edtValue->text()));
+  EXPECT_EQ("", Str(Form->edtResult->text()));
+  EXPECT_EQ(Form->edtValue, QApplication::focusWidget());
+  EXPECT_EQ(0, Ui.ClipboardWrites) << "an empty amount never touches the clipboard";
+  EXPECT_TRUE(Form->DataLoaded());
+  // Every unit of the mode is offered, in name order, in both lists.
+  const QStringList units = {"Austrian Schilling", "Belgian Franc", "Deutsche Mark",
+                             "Dutch Guilder",      "Euro",          "Euro (symbol font)",
+                             "Finnish Markka",     "French Franc",  "Irish Pound",
+                             "Italian Lira",       "Spanish Peseta"};
+  for (TDBLookupComboBox *list : {Form->dbcFind, Form->dbcbAppend}) {
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+      shown << list->itemText(i);
+    EXPECT_EQ(units, shown);
+  }
+}
+
+TEST_F(CalculatorWindow, ControlsCarryTheirCaptions) {
+  Start();
+  struct Case {
+    QString Caption;
+    QString Expected;
+  };
+  const Case cases[] = {
+      {Form->btnMode->text(), "&Mode"},
+      {Form->btnUpdate->text(), "Update Data"},
+      {Form->Label1->text(), "From"},
+      {Form->btnFlip->text(), "Fli&p"},
+      {Form->lblAppend->text(), "To"},
+      {Form->Label2->text(), "&Enter Value to Convert from"},
+      {Form->btnClac->text(), "&Calculate  && Copy To Clipboard"},
+      {Form->Label6->text(), "Decimals"},
+      {Form->SpeedButton1->text(), "Help"},
+      {Form->BitBtn1->text(), "About "},
+      {Form->btnClose->text(), "Close"},
+      {Form->lblFormat->text(), "Format"},
+      {Form->lblAutoMod->text(), "mode"},
+      {Form->cbxAutoMod->currentText(), "Normal"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Str(c.Expected));
+    EXPECT_EQ(c.Expected, c.Caption);
+  }
+  EXPECT_EQ(QStringList({"0", "2", "3", "6"}),
+            QStringList({Form->cbbDecimals->itemText(0), Form->cbbDecimals->itemText(1),
+                         Form->cbbDecimals->itemText(2), Form->cbbDecimals->itemText(3)}));
+  EXPECT_EQ(Form->edtValue, Form->Label2->buddy());
+  EXPECT_TRUE(Form->edtResult->isReadOnly());
+  EXPECT_FALSE(Form->edtResult->focusPolicy() & Qt::TabFocus) << "not a tab stop";
+  for (QWidget *hidden : std::initializer_list<QWidget *>{Form->cbxNumberFormat, Form->lblFormat,
+                                                          Form->lblAutoMod, Form->cbxAutoMod})
+    EXPECT_FALSE(hidden->isVisible());
+  EXPECT_EQ(QColor(0, 0, 128), Form->lblMode->palette().color(QPalette::Window));
+  EXPECT_EQ(QColor(Qt::white), Form->Label1->palette().color(QPalette::WindowText));
+  EXPECT_TRUE(Form->Label1->font().bold());
+  EXPECT_TRUE(Form->lblMode->alignment() & Qt::AlignRight);
+}
+
+TEST_F(CalculatorWindow, TypedAmountIsConvertedAndCopiedWhenTheBoxIsLeft) {
+  Start();
+  TypeAmount("100");
+  EXPECT_EQ("", Str(Form->edtResult->text())) << "nothing happens before the box is left";
+  LeaveAmount();
+  EXPECT_EQ("126.97", Str(Form->edtResult->text()));
+  EXPECT_EQ("126.97", Ui.Clipboard);
+  EXPECT_EQ(Form->btnClac, QApplication::focusWidget()) << "Tab skips the result box";
+  // The Calculate button converts what the box holds, too.
+  TypeAmount("0");
+  Form->btnClac->click();
+  EXPECT_EQ("1,269.74", Str(Form->edtResult->text()));
+  EXPECT_EQ("1,269.74", Ui.Clipboard);
+}
+
+TEST_F(CalculatorWindow, OnlyDigitsSeparatorsAndEditingKeysReachTheAmount) {
+  Start();
+  TypeAmount("1a2,5-b.7 x+");
+  EXPECT_EQ("12,5.7", Str(Form->edtValue->text()));
+  QTest::keyClick(Form->edtValue, Qt::Key_Backspace);
+  EXPECT_EQ("12,5.", Str(Form->edtValue->text()));
+  // The decimals box takes digits and backspace only.
+  TypeDecimals("a,3");
+  EXPECT_EQ("3", Str(Form->cbbDecimals->currentText()));
+}
+
+TEST_F(CalculatorWindow, PastedTextThatIsNoNumberEmptiesResultAndClearsClipboard) {
+  Start();
+  TypeAmount("100");
+  LeaveAmount();
+  ASSERT_EQ("126.97", Ui.Clipboard);
+  QGuiApplication::clipboard()->setText("abc");
+  Form->edtValue->setFocus(Qt::MouseFocusReason);
+  Form->edtValue->selectAll();
+  QTest::keyClick(Form->edtValue, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ("abc", Str(Form->edtValue->text())) << "paste is one of the keys let through";
+  const int writes = Ui.ClipboardWrites;
+  LeaveAmount();
+  EXPECT_EQ("", Str(Form->edtResult->text()));
+  EXPECT_EQ("", Ui.Clipboard);
+  EXPECT_EQ(writes + 1, Ui.ClipboardWrites);
+  EXPECT_EQ("Unmatched", Form->Converter().AmountText());
+}
+
+TEST_F(CalculatorWindow, EmptyAmountNeverTouchesTheClipboard) {
+  Start();
+  Ui.Clipboard = "kept";
+  TypeAmount("5");
+  QTest::keyClick(Form->edtValue, Qt::Key_Backspace);
+  LeaveAmount();
+  Form->btnClac->click();
+  Pick(Form->dbcbAppend, "Deutsche Mark");
+  Pick(Form->dbcFind, "Euro");
+  Form->btnFlip->click();
+  TypeDecimals("6");
+  EXPECT_EQ("", Str(Form->edtResult->text()));
+  EXPECT_EQ("kept", Ui.Clipboard);
+  EXPECT_EQ(0, Ui.ClipboardWrites);
+}
+
+TEST_F(CalculatorWindow, PickingAUnitRecalculatesAndCopiesAtOnce) {
+  Start();
+  TypeAmount("100");
+  LeaveAmount();
+  Pick(Form->dbcbAppend, "Deutsche Mark");
+  EXPECT_EQ("DM", Str(Form->lblAppCurr->text()));
+  EXPECT_EQ("248.34", Str(Form->edtResult->text()));
+  EXPECT_EQ("248.34", Ui.Clipboard);
+  Pick(Form->dbcFind, "French Franc");
+  EXPECT_EQ("FF", Str(Form->lblFindCurr->text()));
+  EXPECT_EQ("29.82", Str(Form->edtResult->text())); // 100 x 1.95583 / 6.55957
+  EXPECT_EQ("29.82", Ui.Clipboard);
+}
+
+TEST_F(CalculatorWindow, ArrowKeysInAListMoveToTheNextUnit) {
+  Start();
+  TypeAmount("100");
+  LeaveAmount();
+  Form->dbcbAppend->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Form->dbcbAppend, Qt::Key_Down); // from Euro to the symbol-font euro
+  EXPECT_EQ("Euro (symbol font)", Form->dbcbAppend->Text());
+  EXPECT_EQ("é", Str(Form->lblAppCurr->text()));
+  EXPECT_EQ("Markface", Str(Form->lblAppCurr->font().family()));
+  EXPECT_EQ("126.97", Str(Form->edtResult->text()));
+  QTest::keyClick(Form->dbcbAppend, Qt::Key_Down);
+  EXPECT_EQ("Finnish Markka", Form->dbcbAppend->Text());
+  EXPECT_EQ("mk", Str(Form->lblAppCurr->text()));
+  EXPECT_EQ("MS Sans Serif", Str(Form->lblAppCurr->font().family()));
+  EXPECT_EQ("754.95", Str(Form->edtResult->text())); // 100 x 5.94573 / 0.787564
+  EXPECT_EQ("754.95", Ui.Clipboard);
+}
+
+TEST_F(CalculatorWindow, FlipSwapsTheUnitsAndFlippingTwiceRestoresThem) {
+  Start();
+  Pick(Form->dbcFind, "Deutsche Mark");
+  Pick(Form->dbcbAppend, "Dutch Guilder");
+  TypeAmount("100");
+  LeaveAmount();
+  ASSERT_EQ("112.67", Str(Form->edtResult->text())); // 100 x 2.20371 / 1.95583
+  Form->btnFlip->click();
+  EXPECT_EQ(Form->btnFlip, QApplication::focusWidget());
+  EXPECT_EQ("Dutch Guilder", Form->dbcFind->Text());
+  EXPECT_EQ("ƒ", Str(Form->lblFindCurr->text()));
+  EXPECT_EQ("Deutsche Mark", Form->dbcbAppend->Text());
+  EXPECT_EQ("DM", Str(Form->lblAppCurr->text()));
+  EXPECT_EQ("88.75", Str(Form->edtResult->text()));
+  EXPECT_EQ("88.75", Ui.Clipboard);
+  Form->btnFlip->click();
+  EXPECT_EQ("Deutsche Mark", Form->dbcFind->Text());
+  EXPECT_EQ("Dutch Guilder", Form->dbcbAppend->Text());
+  EXPECT_EQ("112.67", Str(Form->edtResult->text()));
+  EXPECT_EQ("112.67", Ui.Clipboard);
+}
+
+TEST_F(CalculatorWindow, DecimalsBoxRewritesTheResult) {
+  Start();
+  TypeAmount("100");
+  LeaveAmount();
+  struct Case {
+    QString Typed;
+    std::string Result;
+  };
+  const Case cases[] = {
+      {"0", "127"},    {"3", "126.974"}, {"6", "126.973808"}, {"", "127"}, // an empty box is 0 decimals
+      {"1", "127.00"}, // one decimal is padded to two in this mode
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Str(c.Typed));
+    TypeDecimals(c.Typed);
+    if (c.Typed.isEmpty())
+      QTest::keyClick(Form->cbbDecimals->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(c.Result, Str(Form->edtResult->text()));
+    EXPECT_EQ(c.Result, Ui.Clipboard);
+  }
+  // Picking from the list works as typing does.
+  Form->cbbDecimals->setCurrentIndex(2);
+  emit Form->cbbDecimals->activated(2);
+  EXPECT_EQ("126.974", Str(Form->edtResult->text()));
+}
+
+TEST_F(CalculatorWindow, DecimalCommaStyleReadsAndWritesAmountsWithAComma) {
+  EditSettings([](TClientDataSet &cfg) { cfg.FieldByName("Enums").SetAsInteger(213); });
+  Start();
+  EXPECT_EQ("9.999,9", Str(Form->cbxNumberFormat->currentText()));
+  EXPECT_EQ(',', GetDecimalSeparator());
+  EXPECT_EQ('.', GetThousandSeparator());
+  TypeAmount("1.234,5");
+  LeaveAmount();
+  EXPECT_EQ(1234.5, Form->Converter().Amount());
+  EXPECT_EQ("1.567,49", Str(Form->edtResult->text()));
+  EXPECT_EQ("1.567,49", Ui.Clipboard);
+}
+
+TEST_F(CalculatorWindow, SeparatorsStayAtPointAndCommaWithoutAValidStyle) {
+  EditSettings([](TClientDataSet &cfg) { cfg.FieldByName("Enums").SetAsInteger(313); });
+  Start();
+  EXPECT_EQ(-1, Form->cbxNumberFormat->currentIndex());
+  TypeAmount("1,234.5");
+  LeaveAmount();
+  EXPECT_EQ("1,567.49", Str(Form->edtResult->text()));
+}
+
+TEST_F(CalculatorWindow, UnknownDefaultUnitKeepsTheCurrentRow) {
+  EditSettings([](TClientDataSet &cfg) {
+    cfg.FieldByName("Search_U").SetAsString("Ghost Pound");
+    cfg.FieldByName("Replace_U").SetAsString("Deutsche Mark");
+  });
+  Start();
+  // The unit table stands on its first stored unit, the euro, after loading and does not move:
+  // that unit is converted from, and the list shows it.
+  EXPECT_EQ("Euro", Form->dbcFind->Text());
+  EXPECT_EQ("€", Str(Form->lblFindCurr->text()));
+  EXPECT_EQ("Deutsche Mark", Form->dbcbAppend->Text());
+  TypeAmount("100");
+  LeaveAmount();
+  EXPECT_EQ("195.58", Str(Form->edtResult->text()));
+}
+
+TEST_F(CalculatorWindow, ModeSelectorSwitchesToAnotherModeWithItsSettings) {
+  Start();
+  TypeAmount("100");
+  LeaveAmount();
+  ASSERT_EQ("126.97", Ui.Clipboard);
+  SwitchMode("lengths", mrOk);
+  EXPECT_EQ("lengths  ", Str(Form->lblMode->text()));
+  EXPECT_EQ("Length", CurrentModeFile());
+  EXPECT_EQ("Foot", Form->dbcFind->Text());
+  EXPECT_EQ("ft", Str(Form->lblFindCurr->text()));
+  EXPECT_EQ("metre", Form->dbcbAppend->Text());
+  EXPECT_EQ("3", Str(Form->cbbDecimals->currentText()));
+  EXPECT_EQ("9.999,9", Str(Form->cbxNumberFormat->currentText()));
+  // The new mode's decimals and style are in the result at once.
+  EXPECT_EQ("30,480", Str(Form->edtResult->text())); // 100 ft
+  EXPECT_EQ("30,480", Ui.Clipboard);
+  EXPECT_EQ(3, Form->Converter().Decimals());
+  EXPECT_EQ(1, Ui.BusyCount);
+  EXPECT_EQ(0, Ui.BusyDepth);
+}
+
+TEST_F(CalculatorWindow, CancellingTheSelectorReloadsTheCurrentMode) {
+  Start();
+  Pick(Form->dbcbAppend, "Deutsche Mark");
+  TypeDecimals("6");
+  SwitchMode("lengths", mrCancel);
+  EXPECT_EQ("Currencies  ", Str(Form->lblMode->text()));
+  EXPECT_EQ("Currency", CurrentModeFile());
+  EXPECT_EQ("Irish Pound", Form->dbcFind->Text());
+  EXPECT_EQ("Euro", Form->dbcbAppend->Text());
+  EXPECT_EQ("€", Str(Form->lblAppCurr->text()));
+  EXPECT_EQ("2", Str(Form->cbbDecimals->currentText()));
+  EXPECT_EQ(0, Ui.BusyDepth);
+}
+
+TEST_F(CalculatorWindow, QZWAsTheFirstThreeKeysTogglesTheClipboardMode) {
+  Start();
+  struct Case {
+    QString Keys;
+    bool Shown;
+  };
+  const Case cases[] = {
+      {"QZW", true},     // shown
+      {"qzw", false},    // hidden again: Shift plays no part
+      {"abcqzw", false}, // the fourth key empties the buffer and is lost
+      {"ab", false},     // two left in the buffer ...
+      {"xqzw", false},   // ... so this Q is the fourth key
+      {"qzw", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Str(c.Keys));
+    TypeAmount(c.Keys);
+    EXPECT_EQ(c.Shown, !Form->cbxAutoMod->isHidden());
+    EXPECT_EQ(c.Shown, !Form->lblAutoMod->isHidden());
+  }
+  EXPECT_EQ("", Str(Form->edtValue->text())) << "the letters never reach the amount";
+  // A button leaves letter keys to the window that holds it: each key still counts once.
+  Form->btnClac->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(Form->btnClac, "QZW");
+  EXPECT_TRUE(Form->cbxAutoMod->isHidden());
+}
+
+TEST_F(CalculatorWindow, AutoClipboardModeConvertsTheClipboardWhenTheProgramIsActivated) {
+  Start();
+  Ui.Clipboard = "50";
+  Application().Activate();
+  EXPECT_EQ("", Str(Form->edtValue->text())) << "Normal mode leaves the clipboard alone";
+  TypeAmount("QZW");
+  ASSERT_TRUE(Form->cbxAutoMod->isVisible());
+  Form->cbxAutoMod->setCurrentIndex(Form->cbxAutoMod->findText("Auto Clipboard"));
+  Application().Activate();
+  EXPECT_EQ("50", Str(Form->edtValue->text()));
+  EXPECT_EQ("63.49", Str(Form->edtResult->text()));
+  EXPECT_EQ("63.49", Ui.Clipboard);
+}
+
+TEST_F(CalculatorWindow, UpdateDataReloadsTheTablesButKeepsTheUsersChoices) {
+  Start();
+  TypeDecimals("3");
+  TypeAmount("100");
+  LeaveAmount();
+  ASSERT_EQ("126.974", Ui.Clipboard);
+  EditTable("Currency.dat", [](TClientDataSet &units) {
+    ASSERT_TRUE(units.Locate("Name", TVarValue(std::string("Irish Pound"))));
+    units.Edit();
+    units.FieldByName("Value").SetAsFloat(0.8);
+    units.Post();
+    units.Append();
+    units.FieldByName("Name").SetAsString("Maltese Lira");
+    units.FieldByName("Value").SetAsFloat(0.4293);
+    units.FieldByName("Text_Based").SetAsBoolean(true);
+    units.FieldByName("Text").SetAsString("Lm");
+    units.Post();
+  });
+  Form->btnUpdate->click();
+  EXPECT_EQ(1, Ui.BusyCount);
+  EXPECT_EQ(0, Ui.BusyDepth);
+  EXPECT_EQ("3", Str(Form->cbbDecimals->currentText()));
+  EXPECT_EQ("Irish Pound", Form->dbcFind->Text());
+  EXPECT_EQ("Euro", Form->dbcbAppend->Text());
+  EXPECT_EQ("125.000", Str(Form->edtResult->text())) << "worked out with the value just fetched";
+  EXPECT_EQ("125.000", Ui.Clipboard);
+  EXPECT_GE(Form->dbcFind->findText("Maltese Lira"), 0);
+  Pick(Form->dbcbAppend, "Maltese Lira");
+  EXPECT_EQ("Lm", Str(Form->lblAppCurr->text()));
+  EXPECT_EQ("53.663", Str(Form->edtResult->text())); // 100 x 0.4293 / 0.8
+}
+
+TEST_F(CalculatorWindow, FailedUpdateIsShownAndTheWindowStays) {
+  Start();
+  fs::remove(FDir / "data" / "Categories.Cfg");
+  Ui.ExpectError(LoadErrorNow());
+  Form->btnUpdate->click();
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(0, Ui.BusyDepth);
+}
+
+TEST_F(CalculatorWindow, FailedModeSwitchIsShownAndTheWindowStays) {
+  Start();
+  fs::remove(FDir / "data" / "Length.dat");
+  ExpectSelector("lengths", mrOk);
+  Ui.ExpectError(LoadErrorNow());
+  Form->btnMode->click();
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(1, Ui.BusyCount);
+  EXPECT_EQ(0, Ui.BusyDepth) << "the hourglass goes when the error passes";
+}
+
+TEST_F(CalculatorWindow, HelpAboutAndClose) {
+  Start();
+  Form->SpeedButton1->click();
+  EXPECT_EQ(std::vector<int>{3000}, Ui.HelpShown);
+  Ui.ExpectDialog<TfAboutUS>([](TfAboutUS &about) {
+    EXPECT_EQ("Ns Converter", Str(about.lblTytle->text()));
+    EXPECT_EQ(about.lblTytle->geometry().right() + 1 + 4, about.lblTm->x());
+    EXPECT_EQ(about.lblTm->geometry().right() + 1 + 4, about.lblVersion->x());
+    about.btnOK->click();
+    return static_cast<TModalResult>(about.result());
+  });
+  Form->BitBtn1->click();
+  QTest::keyClick(Form->edtValue, Qt::Key_Escape);
+  EXPECT_FALSE(Form->isVisible()) << "Esc presses Close";
+}
+
+TEST_F(CalculatorWindow, LoadFailureAtStartIsShownAndEndsTheProgram) {
+  fs::remove(FDir / "data" / "Currency.dat");
+  Ui.ExpectInformation(LoadErrorNow());
+  Start();
+  EXPECT_FALSE(Form->DataLoaded());
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_EQ("", Str(Form->lblMode->text()));
+}
+
+} // namespace

@@ -12,10 +12,10 @@ TEST(ModeFiles, OnlyPlainNamesAreSafe) {
     bool safe;
   };
   const Case cases[] = {
-      {"Currency", true},  {"Mode 2", true},     {"a.b", true},      {"Währung", true},
-      {"", false},         {"..", false},        {"../x", false},    {"x..", false},
-      {"a/b", false},      {"a\\b", false},      {"/x", false},      {std::string("a\0b", 3), false},
-      {"a\tb", false},     {"a\x1f", false},     {"a\x7f", false},   {"\r\n", false},
+      {"Currency", true}, {"Mode 2", true}, {"a.b", true},    {"Währung", true},
+      {"", false},        {"..", false},    {"../x", false},  {"x..", false},
+      {"a/b", false},     {"a\\b", false},  {"/x", false},    {std::string("a\0b", 3), false},
+      {"a\tb", false},    {"a\x1f", false}, {"a\x7f", false}, {"\r\n", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

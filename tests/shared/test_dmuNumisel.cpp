@@ -2,6 +2,7 @@
 
 #include "GTestReporter.h"
 #include "InstallFolder.h"
+#include "ModeDataFiles.h"
 
 #include "../platform/registry/TempFolder.h"
 
@@ -15,128 +16,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace modedata;
 
 namespace {
 
 const fs::path Packets = fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets";
 const std::string CRLF = "\r\n";
-
-// Writing data packets ---------------------------------------------------------------------------
-
-struct TColumn {
-  std::string Name;
-  TFieldType Type;
-  int Size = 0;
-};
-using TRow = std::vector<TVarValue>;
-
-void WriteTable(const std::string &path, const std::vector<TColumn> &columns,
-                const std::vector<TRow> &rows) {
-  TClientDataSet table;
-  for (const TColumn &column : columns)
-    table.FieldDefs().Add(column.Name, column.Type, column.Size);
-  table.CreateDataSet();
-  for (const TRow &row : rows) {
-    table.Append();
-    for (std::size_t i = 0; i < row.size(); ++i)
-      table.Fields(static_cast<int>(i)).SetValue(row[i]);
-    table.Post();
-  }
-  table.SaveToFile(path);
-}
-
-struct TMode {
-  std::string FileName;
-  std::string DisplayName;
-  TVarValue Default;
-};
-
-void WriteModeList(const std::string &folder, const std::vector<TMode> &modes) {
-  std::vector<TRow> rows;
-  for (const TMode &mode : modes)
-    rows.push_back({mode.FileName, mode.DisplayName, mode.Default, TVarValue()});
-  WriteTable(folder + "/Categories.Dat",
-             {{"FileName", TFieldType::ftString, 20},
-              {"DisplayName", TFieldType::ftString, 40},
-              {"Default", TFieldType::ftBoolean},
-              {"LastUpdated", TFieldType::ftDateTime}},
-             rows);
-}
-
-void WriteServerPath(const std::string &folder, const std::string &serverPath) {
-  WriteTable(folder + "/Categories.Cfg", {{"ServerPath", TFieldType::ftString, 50}}, {{serverPath}});
-}
-
-// One mode's settings row; a field left out of the file is marked absent.
-struct TSettings {
-  TVarValue SearchU = "Irish Pound";
-  TVarValue ReplaceU = "Euro";
-  TVarValue Append = true;
-  TVarValue Digits = 2;
-  std::optional<TVarValue> LText = TVarValue("(");
-  std::optional<TVarValue> RText = TVarValue(")");
-  std::optional<TVarValue> Enums = TVarValue(113);
-  std::optional<TVarValue> Bytes = TVarValue();
-  TFieldType EnumsType = TFieldType::ftInteger;
-};
-
-void WriteSettings(const std::string &folder, const std::string &mode, const TSettings &s) {
-  std::vector<TColumn> columns = {{"Unit", TFieldType::ftString, 14},
-                                  {"Base_U", TFieldType::ftString, 20},
-                                  {"Search_U", TFieldType::ftString, 20},
-                                  {"Replace_U", TFieldType::ftString, 20},
-                                  {"Append", TFieldType::ftBoolean},
-                                  {"Digits_No", TFieldType::ftInteger}};
-  TRow row = {"Currency", "Euro", s.SearchU, s.ReplaceU, s.Append, s.Digits};
-  auto optional = [&](const char *name, const std::optional<TVarValue> &value, TFieldType type, int size) {
-    if (!value)
-      return;
-    columns.push_back({name, type, size});
-    row.push_back(*value);
-  };
-  optional("LText", s.LText, TFieldType::ftString, 5);
-  optional("RText", s.RText, TFieldType::ftString, 5);
-  optional("Enums", s.Enums, s.EnumsType, s.EnumsType == TFieldType::ftString ? 10 : 0);
-  optional("Bytes", s.Bytes, TFieldType::ftString, 5);
-  WriteTable(folder + "/" + mode + ".cfg", columns, {row});
-}
-
-struct TUnit {
-  std::string Name;
-  double Value;
-  std::string Text;
-};
-
-void WriteUnits(const std::string &folder, const std::string &mode, const std::vector<TUnit> &units) {
-  std::vector<TRow> rows;
-  for (const TUnit &unit : units)
-    rows.push_back({unit.Name, unit.Value, true, unit.Text, TVarValue(), true});
-  WriteTable(folder + "/" + mode + ".dat",
-             {{"Name", TFieldType::ftString, 40},
-              {"Value", TFieldType::ftCurrency},
-              {"Text_Based", TFieldType::ftBoolean},
-              {"Text", TFieldType::ftString, 14},
-              {"Font", TFieldType::ftString, 25},
-              {"Preceding", TFieldType::ftBoolean}},
-             rows);
-}
-
-// A complete data folder: Currency (the default) and Length, single-user unless a server is named.
-// The tag marks the base units, to tell a server's files from the local ones.
-void WriteDataFolder(const std::string &folder, const std::string &serverPath = "",
-                     const std::string &tag = "") {
-  fs::create_directories(folder);
-  WriteServerPath(folder, serverPath);
-  WriteModeList(folder, {{"Currency", "Currencies", true}, {"Length", "Lengths", false}});
-  WriteSettings(folder, "Currency", {});
-  WriteUnits(folder, "Currency", {{"Euro" + tag, 1, "EUR"}, {"Irish Pound", 0.787564, "IR£"}});
-  TSettings length;
-  length.SearchU = "Foot";
-  length.ReplaceU = "metre";
-  length.Enums = TVarValue(213);
-  WriteSettings(folder, "Length", length);
-  WriteUnits(folder, "Length", {{"metre" + tag, 1, "m"}, {"Foot", 3.28084, "ft"}});
-}
 
 // Reading what the module holds ------------------------------------------------------------------
 
@@ -156,12 +41,11 @@ std::string UnitNames(TdmEuro &dm) {
 
 // The texts of a failed load, as they read in the two seconds around the call.
 std::string LoadErrorText(const std::string &time, const std::string &localPath) {
-  return time + CRLF + CRLF + "Error :" + CRLF + CRLF + "Cannot open local data :" + localPath + CRLF +
-         CRLF + "Exiting !!";
+  return time + CRLF + CRLF + "Error :" + CRLF + CRLF + "Cannot open local data :" + localPath + CRLF + CRLF +
+         "Exiting !!";
 }
 
-template <typename Operation>
-void ExpectLoadError(Operation operation, const std::string &localPath) {
+template <typename Operation> void ExpectLoadError(Operation operation, const std::string &localPath) {
   const std::string before = TimeToStr(Now());
   try {
     operation();
@@ -175,8 +59,8 @@ void ExpectLoadError(Operation operation, const std::string &localPath) {
 }
 
 std::string UsingLocalCopyText(const std::string &time, const std::string &serverFolder) {
-  return time + CRLF + CRLF + "Cannot update data:" + CRLF + CRLF + "Cannot open server data :" +
-         serverFolder + CRLF + CRLF + "Using local copy";
+  return time + CRLF + CRLF + "Cannot update data:" + CRLF + CRLF +
+         "Cannot open server data :" + serverFolder + CRLF + CRLF + "Using local copy";
 }
 
 // Waits, when the clock is close to the next second, until that second has begun, so that a
@@ -226,8 +110,16 @@ protected:
 
 TDMConfigRec Record(std::string search, std::string replace, int decimals, int action, std::string brackets,
                     std::string kind, int style, bool pad, int searchMode, int flags) {
-  return {std::move(search), std::move(replace), decimals, action, std::move(brackets), std::move(kind),
-          style, pad, static_cast<std::uint8_t>(searchMode), static_cast<std::uint8_t>(flags)};
+  return {std::move(search),
+          std::move(replace),
+          decimals,
+          action,
+          std::move(brackets),
+          std::move(kind),
+          style,
+          pad,
+          static_cast<std::uint8_t>(searchMode),
+          static_cast<std::uint8_t>(flags)};
 }
 
 // Creation ---------------------------------------------------------------------------------------
@@ -370,15 +262,24 @@ TEST_F(DataModuleTest, SettingsAreReadIntoTheRecord) {
        Record("Irish Pound", "Euro", 0, 0, "()", "Single", 0, true, 2, 0)},
       {"LText ( with empty RText", with([](TSettings &s) { s.RText = TVarValue(""); }),
        Record("Irish Pound", "Euro", 2, 0, "(", "Single", 0, true, 2, 0)},
-      {"first characters of longer brackets", with([](TSettings &s) { s.LText = TVarValue("<<"); s.RText = TVarValue(">>"); }),
+      {"first characters of longer brackets", with([](TSettings &s) {
+         s.LText = TVarValue("<<");
+         s.RText = TVarValue(">>");
+       }),
        Record("Irish Pound", "Euro", 2, 0, "<>", "Single", 0, true, 2, 0)},
-      {"both brackets blank", with([](TSettings &s) { s.LText = TVarValue(); s.RText = TVarValue(); }),
+      {"both brackets blank", with([](TSettings &s) {
+         s.LText = TVarValue();
+         s.RText = TVarValue();
+       }),
        Record("Irish Pound", "Euro", 2, 0, "", "Single", 0, true, 2, 0)},
       {"Append False replaces", with([](TSettings &s) { s.Append = false; }),
        Record("Irish Pound", "Euro", 2, 1, "()", "Single", 0, true, 2, 0)},
       {"Append blank replaces", with([](TSettings &s) { s.Append = TVarValue(); }),
        Record("Irish Pound", "Euro", 2, 1, "()", "Single", 0, true, 2, 0)},
-      {"units blank", with([](TSettings &s) { s.SearchU = TVarValue(); s.ReplaceU = TVarValue(); }),
+      {"units blank", with([](TSettings &s) {
+         s.SearchU = TVarValue();
+         s.ReplaceU = TVarValue();
+       }),
        Record("", "", 2, 0, "()", "Single", 0, true, 2, 0)},
   };
   WriteDataFolder(Local);
@@ -432,20 +333,30 @@ TEST_F(DataModuleTest, MissingOrUnusableLocalFilesAreLoadErrors) {
   const Case cases[] = {
       {"no Categories.Cfg", [](const std::string &f) { fs::remove(f + "/Categories.Cfg"); }},
       {"damaged Categories.Cfg",
-       [](const std::string &f) { fs::copy_file(Packets / "broken-signature.dat", f + "/Categories.Cfg",
-                                                fs::copy_options::overwrite_existing); }},
+       [](const std::string &f) {
+         fs::copy_file(Packets / "broken-signature.dat", f + "/Categories.Cfg",
+                       fs::copy_options::overwrite_existing);
+       }},
       {"Categories.Cfg without ServerPath",
-       [](const std::string &f) { WriteTable(f + "/Categories.Cfg", {{"Other", TFieldType::ftString, 5}}, {{"x"}}); }},
+       [](const std::string &f) {
+         WriteTable(f + "/Categories.Cfg", {{"Other", TFieldType::ftString, 5}}, {{"x"}});
+       }},
       {"no Categories.Dat", [](const std::string &f) { fs::remove(f + "/Categories.Dat"); }},
       {"no unit file", [](const std::string &f) { fs::remove(f + "/Currency.dat"); }},
       {"no settings file", [](const std::string &f) { fs::remove(f + "/Currency.cfg"); }},
       {"truncated unit file",
-       [](const std::string &f) { fs::copy_file(Packets / "broken-truncated-row.dat", f + "/Currency.dat",
-                                                fs::copy_options::overwrite_existing); }},
-      {"unit file without Font", [](const std::string &f) {
-         WriteTable(f + "/Currency.dat", {{"Name", TFieldType::ftString, 40}, {"Value", TFieldType::ftCurrency},
-                                          {"Text_Based", TFieldType::ftBoolean}, {"Text", TFieldType::ftString, 14},
-                                          {"Preceding", TFieldType::ftBoolean}},
+       [](const std::string &f) {
+         fs::copy_file(Packets / "broken-truncated-row.dat", f + "/Currency.dat",
+                       fs::copy_options::overwrite_existing);
+       }},
+      {"unit file without Font",
+       [](const std::string &f) {
+         WriteTable(f + "/Currency.dat",
+                    {{"Name", TFieldType::ftString, 40},
+                     {"Value", TFieldType::ftCurrency},
+                     {"Text_Based", TFieldType::ftBoolean},
+                     {"Text", TFieldType::ftString, 14},
+                     {"Preceding", TFieldType::ftBoolean}},
                     {{"Euro", 1.0, true, "E", true}});
        }},
       {"an empty mode list", [](const std::string &f) { WriteModeList(f, {}); }},
@@ -540,8 +451,8 @@ protected:
 };
 
 TEST_F(ServerInstallationTest, LoadDataCopiesTheModeListAndTheDefaultModeFromTheServer) {
-  WriteModeList(Server, {{"Currency", "Currencies", true}, {"Length", "Lengths", false},
-                         {"Weight", "Weights", false}});
+  WriteModeList(
+      Server, {{"Currency", "Currencies", true}, {"Length", "Lengths", false}, {"Weight", "Weights", false}});
   auto dm = MakeModule();
   dm->LoadData();
   EXPECT_EQ(dm->InstallKind, "Server");

@@ -43,8 +43,7 @@ std::vector<TModeRow> ReadModes(const fs::path &file) {
   std::vector<TModeRow> rows;
   for (cats.First(); !cats.Eof(); cats.Next()) {
     TField &def = cats.FieldByName("Default");
-    rows.push_back({cats.FieldByName("FileName").AsString(),
-                    cats.FieldByName("DisplayName").AsString(),
+    rows.push_back({cats.FieldByName("FileName").AsString(), cats.FieldByName("DisplayName").AsString(),
                     def.IsNull() ? "blank" : (def.AsBoolean() ? "True" : "False"),
                     cats.FieldByName("LastUpdated").IsNull()});
   }
@@ -125,8 +124,7 @@ protected:
            ("vx_catselect_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
     Data = Root / "data";
     fs::create_directories(Data);
-    for (const char *file : {"Categories.Dat", "Currency.cfg", "Currency.dat", "Length.cfg",
-                             "Length.dat"})
+    for (const char *file : {"Categories.Dat", "Currency.cfg", "Currency.dat", "Length.cfg", "Length.dat"})
       fs::copy_file(fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets" / file, Data / file);
   }
   void TearDown() override {
@@ -149,7 +147,10 @@ protected:
 
   // Opens the mode list as the data modules do and makes the selector.
   void Open(const std::string &modeInUse = "Currency") {
+    Cats.SetIndexName("");
     Cats.LoadFromFile((Data / "Categories.Dat").string());
+    if (Cats.IndexDefs().Find("Name"))
+      Cats.DeleteIndex("Name");
     Cats.AddIndex("Name", "DisplayName", ixCaseInsensitive);
     Cats.SetIndexName("Name");
     ASSERT_TRUE(Cats.Locate("FileName", TVarValue(modeInUse)));
@@ -188,8 +189,10 @@ TEST_F(ModeSelector, IsLaidOutWithTheGridAboveTwoPanels) {
     const char *Caption;
     bool Picture;
   };
-  const Case cases[] = {{d.btnDefault, "Set as &Default", true}, {d.btnNew, "&New", true},
-                        {d.btnDelete, "&Delete", true},          {d.btnSelect, "&Select", false},
+  const Case cases[] = {{d.btnDefault, "Set as &Default", true},
+                        {d.btnNew, "&New", true},
+                        {d.btnDelete, "&Delete", true},
+                        {d.btnSelect, "&Select", false},
                         {d.BitBtn1, "&Cancel", false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Caption);
@@ -279,9 +282,9 @@ TEST_F(ModeSelector, SetAsDefaultMarksTheSelectedModeOnlyAndSavesTheList) {
     return Press(d, d.btnSelect);
   });
   EXPECT_EQ("Length", Show().FileName);
-  EXPECT_EQ((std::vector<TModeRow>{{"Length", "lengths", "True", true},
-                                   {"Currency", "Currencies", "False", true}}),
-            ReadModes(Data / "Categories.Dat"));
+  EXPECT_EQ(
+      (std::vector<TModeRow>{{"Length", "lengths", "True", true}, {"Currency", "Currencies", "False", true}}),
+      ReadModes(Data / "Categories.Dat"));
 }
 
 // Two modes listed as "lengths": the one the user selected becomes the default, not merely the
@@ -323,6 +326,7 @@ auto TypeNewMode(std::string name, std::string description, bool ok = true) {
 
 TEST_F(ModeSelector, NewMakesAnEmptyModeWithDefaultSettingsListedByDisplayName) {
   Open();
+  const int unitsBefore = Units.RecordCount();
   const TDateTime before = Now();
   // The mode selector: press New; the new-mode dialog: type Gold and Metal, press OK; then
   // press New again; the new-mode dialog opens empty: press Cancel; then Select.
@@ -364,11 +368,11 @@ TEST_F(ModeSelector, NewMakesAnEmptyModeWithDefaultSettingsListedByDisplayName) 
     std::string Text; // as AsString gives it; "blank" for a blank field
   };
   const Case cases[] = {
-      {"Unit", "Unit"},          {"U_Symbol", "Symbol"},   {"U_Name", "Name"},
-      {"Base_U", ""},            {"Search_U", ""},         {"Replace_U", ""},
-      {"Append", "True"},        {"ServerPath", ""},       {"Default_Preceding", "True"},
-      {"Auto_Update", "True"},   {"Digits_No", "2"},       {"LText", "("},
-      {"RText", ")"},            {"Enums", "113"},         {"Bytes", "blank"},
+      {"Unit", "Unit"},        {"U_Symbol", "Symbol"}, {"U_Name", "Name"},
+      {"Base_U", ""},          {"Search_U", ""},       {"Replace_U", ""},
+      {"Append", "True"},      {"ServerPath", ""},     {"Default_Preceding", "True"},
+      {"Auto_Update", "True"}, {"Digits_No", "2"},     {"LText", "("},
+      {"RText", ")"},          {"Enums", "113"},       {"Bytes", "blank"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Field);
@@ -379,7 +383,7 @@ TEST_F(ModeSelector, NewMakesAnEmptyModeWithDefaultSettingsListedByDisplayName) 
   EXPECT_GE(saved, before - 1.0 / 86400);
   EXPECT_LE(saved, Now() + 1.0 / 86400);
 
-  EXPECT_EQ(12, Units.RecordCount()) << "the open unit table is left as it was";
+  EXPECT_EQ(unitsBefore, Units.RecordCount()) << "the open unit table is left as it was";
   EXPECT_EQ("Currency", Settings.FieldByName("Unit").AsString());
 }
 

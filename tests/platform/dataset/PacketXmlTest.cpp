@@ -130,6 +130,18 @@ TEST(PacketXml, BrokenPacketsAreRefusedWithTheirFault) {
   }
 }
 
+TEST(PacketXml, BcdFieldHasNoXmlForm) {
+  TClientDataSet cds;
+  cds.FieldDefs().Add("Amount", TFieldType::ftBCD, 8);
+  cds.CreateDataSet();
+  EXPECT_EQ(MessageOf([&] { cds.SaveToBytes("t.xml"); }),
+            "t.xml: field \"Amount\" of kind bcd has no XML form");
+  TClientDataSet again; // the binary form keeps it
+  again.LoadFromBytes(cds.SaveToBytes("t.dat"), "t.dat");
+  EXPECT_EQ(again.Fields(0).DataType(), TFieldType::ftBCD);
+  EXPECT_EQ(again.Fields(0).Size(), 8);
+}
+
 TEST(PacketXml, DeepNestingIsRefused) {
   std::string packet;
   for (int i = 0; i < 100; ++i)

@@ -1,0 +1,164 @@
+#include "fChangeBaseU.h"
+
+#include "Application.h"
+#include "DBControls.h"
+#include "Format.h"
+#include "UiPorts.h"
+#include "dmuTallyset.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+
+namespace config {
+
+namespace {
+
+QLabel *MakeLabel(QWidget *parent, const char *caption, int x, int y) {
+  auto *label = new QLabel(QString::fromLatin1(caption), parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *caption, int x) {
+  auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setGeometry(x, 184, 75, 25);
+  return button;
+}
+
+QLabel *MakeStaticText(QWidget *parent) {
+  auto *label = new QLabel(parent);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(16);
+  label->setFont(font);
+  label->setWordWrap(true);
+  label->setGeometry(16, 12, 321, 44);
+  return label;
+}
+
+TDBLookupComboBox *MakeLookup(QWidget *parent, TdmTallyset &dm) {
+  auto *lookup = new TDBLookupComboBox(parent);
+  lookup->setGeometry(152, 72, 185, 21);
+  lookup->SetListSource(&dm.dsData, "Name", "Name");
+  lookup->SetDataSource(&dm.dsSettings, "Base_U");
+  return lookup;
+}
+
+bool IsEditing(const TClientDataSet &table) {
+  return table.State() == TDataSetState::dsEdit || table.State() == TDataSetState::dsInsert;
+}
+
+// While the unit table is searched and rewritten its bound controls stand still, and afterwards
+// it is back in its own order on the unit that was current, also when the work failed.
+class TUnitsHeld {
+public:
+  explicit TUnitsHeld(TClientDataSet &units)
+      : FUnits(units), FIndexName(units.IndexName()), FName(units.FieldByName("Name").Value()),
+        FText(units.FieldByName("Text").Value()) {
+    FUnits.DisableControls();
+  }
+  ~TUnitsHeld() {
+    try {
+      FUnits.Cancel();
+      FUnits.SetIndexName(FIndexName);
+      FUnits.Locate("Name;Text", {FName, FText});
+    } catch (...) {
+      // The cursor stays where it is; the failure that brought us here is the one to report.
+    }
+    FUnits.EnableControls();
+  }
+  TUnitsHeld(const TUnitsHeld &) = delete;
+  TUnitsHeld &operator=(const TUnitsHeld &) = delete;
+
+private:
+  TClientDataSet &FUnits;
+  std::string FIndexName;
+  TVarValue FName, FText;
+};
+
+// Why the unit named base cannot divide the others; empty when it can, with its value in divisor.
+std::string CheckNewBase(TClientDataSet &units, const std::string &base, double &divisor) {
+  TUnitsHeld held(units);
+  if (!units.Locate("Name", TVarValue(base)))
+    return Format("There is no unit named \"%s\" to make the new base.", {base});
+  const TField &value = units.FieldByName("Value");
+  if (value.IsNull() || value.AsFloat() == 0)
+    return Format("The new base %s has no conversion value; give it a value other than 0 first.",
+                  {base});
+  divisor = value.AsFloat();
+  return {};
+}
+
+// Every row once. The rows are walked in stored order, where a stored row keeps its place; under
+// the index an edited row moves behind its equals and could be met twice. The divisor was read
+// before, so the order changes no result.
+void DivideValues(TClientDataSet &units, double divisor) {
+  units.SetIndexName("");
+  for (units.First(); !units.Eof(); units.Next()) {
+    TField &value = units.FieldByName("Value");
+    const double old = value.AsFloat(); // an empty value counts as 0
+    units.Edit();
+    value.SetAsFloat(old / divisor);
+    units.Post();
+  }
+}
+
+} // namespace
+
+TfChangeBase::TfChangeBase(TdmTallyset &dm, QWidget *owner)
+    : QDialog(owner), Label1(MakeStaticText(this)), Label2(MakeLabel(this, "New Base Currency", 16, 75)),
+      DBLookupComboBox1(MakeLookup(this, dm)),
+      Label3(MakeLabel(this, "This will re-calculate all the Conversion rates", 16, 116)),
+      Label4(MakeLabel(this, "Confirm that you wish to proceed", 16, 140)),
+      BitBtn1(MakeButton(this, "&Yes", 96)), BitBtn2(MakeButton(this, "&No", 184)), FDm(dm) {
+  setWindowTitle(QStringLiteral("Set a new base currency"));
+  setFixedSize(355, 224);
+  Label2->setBuddy(DBLookupComboBox1);
+  connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+  SetUnitLabel("Currency");
+}
+
+void TfChangeBase::SetUnitLabel(const std::string &UnitLabel) {
+  Label1->setText(QString::fromStdString(Format(
+      "You are about to change the Base %s on which all the exchange rates are based.", {UnitLabel})));
+  Label2->setText(QString::fromStdString(Format("New Base %s", {UnitLabel})));
+  Label2->adjustSize();
+}
+
+void TfChangeBase::BitBtn1Click() {
+  RecalculateValues();
+  done(mrOk);
+}
+
+void TfChangeBase::BitBtn2Click() {
+  if (IsEditing(FDm.cdsSettings))
+    FDm.cdsSettings.Cancel();
+  done(mrCancel);
+}
+
+void TfChangeBase::reject() { Application().Guard([this] { BitBtn2Click(); }); }
+
+// A base without a usable value would turn every value into infinity or NaN: it is refused, the
+// pick is undone and the dialog stays open for another choice or "&No".
+void TfChangeBase::RecalculateValues() {
+  TClientDataSet &units = FDm.cdsData;
+  TClientDataSet &settings = FDm.cdsSettings;
+  if (IsEditing(units))
+    units.Post(); // a refused unit record ends the change here
+  const std::string newBase = settings.FieldByName("Base_U").AsString();
+  double divisor = 1;
+  if (const std::string refusal = CheckNewBase(units, newBase, divisor); !refusal.empty()) {
+    settings.Cancel();
+    MessageDlg(refusal, TMsgDlgType::mtInformation, mbOK);
+    Abort();
+  }
+  if (IsEditing(settings))
+    settings.Post();
+  const TdmTallyset::TBeforePostDetached detached(FDm);
+  const TUnitsHeld held(units);
+  DivideValues(units, divisor);
+}
+
+} // namespace config

@@ -1,0 +1,186 @@
+#pragma once
+// The configuration program on a temporary installation: a program folder with Valutrix.sin and,
+// for a single-user installation, the data files beside it; for a server installation the data
+// files in a folder of their own that Valutrix.sin names. The forms are made in the program's
+// order and the window is shown, which loads the data.
+#include "ClientDataSet.h"
+#include "DBCheckControls.h"
+#include "DBControls.h"
+#include "DBGrid.h"
+#include "InstallFolder.h"
+#include "QtTestUi.h"
+#include "dmuTallyset.h"
+#include "fChangeBaseU.h"
+#include "frmCatSelectU.h"
+#include "fuAdvanced.h"
+#include "fuNewCurrency.h"
+#include "fuTallyset.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tallyset_test {
+
+namespace fs = std::filesystem;
+using config::TfTallyset;
+
+inline std::string Str(const QString &text) { return text.toStdString(); }
+
+inline const char *const StartFailure =
+    "Can't start up configuration. One of the data file is Missing/ Corrupt /Wrong version.";
+inline const char *const SaveQuestion = "Do you want to save the changes you made?";
+
+class TallysetWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static int counter = 0;
+    FDir = fs::temp_directory_path() /
+           ("vx_cfgwin_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+    fs::create_directories(FDir / "program");
+    CopyData(ProgramDir());
+    fs::copy_file(Packets() / "Valutrix.sin", FDir / "program" / "Valutrix.sin");
+  }
+
+  void TearDown() override {
+    Selector.reset();
+    ChangeBase.reset();
+    NewCurrency.reset();
+    Advanced.reset();
+    Form.reset(); // bound to the data module's tables: goes before it
+    Dm.reset();
+    fs::remove_all(FDir);
+  }
+
+  static fs::path Packets() { return fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets"; }
+  std::string ProgramDir() const { return (FDir / "program").string(); }
+  std::string ServerDir() const { return (FDir / "server").string(); }
+
+  static void CopyData(const std::string &folder) {
+    fs::create_directories(folder);
+    for (const char *file : {"Categories.Cfg", "Categories.Dat", "Currency.cfg", "Currency.dat",
+                             "Length.cfg", "Length.dat"})
+      fs::copy_file(Packets() / file, fs::path(folder) / file, fs::copy_options::overwrite_existing);
+  }
+
+  // Moves the data to a server folder and makes the installation a server installation.
+  void MakeServerInstall(const std::string &serverPath) {
+    CopyData(ServerDir());
+    for (const char *file : {"Categories.Cfg", "Categories.Dat", "Currency.cfg", "Currency.dat",
+                             "Length.cfg", "Length.dat"})
+      fs::remove(FDir / "program" / file);
+    EditTable(ProgramDir() + "/Valutrix.sin", [&](TClientDataSet &init) {
+      init.FieldByName("InstallType").SetAsString("Server");
+      init.FieldByName("ServerPath").SetAsString(serverPath);
+    });
+  }
+
+  // Changes the one (current) row of a table file.
+  static void EditTable(const std::string &path, const std::function<void(TClientDataSet &)> &change) {
+    TClientDataSet table;
+    table.LoadFromFile(path);
+    table.Edit();
+    change(table);
+    table.Post();
+    table.SaveToFile(path);
+  }
+
+  static std::unique_ptr<TClientDataSet> ReadTable(const std::string &path) {
+    auto table = std::make_unique<TClientDataSet>();
+    table->LoadFromFile(path);
+    return table;
+  }
+  // The value of field in the row whose Name is name, read from the file.
+  static TVarValue UnitField(const std::string &path, const std::string &name, const char *field) {
+    auto table = ReadTable(path);
+    if (!table->Locate("Name", TVarValue(name)))
+      return TVarValue("<no unit " + name + ">");
+    return table->FieldByName(field).Value();
+  }
+
+  // The program's start: window, data module, dialogs, selector; then the window is shown.
+  void Start() {
+    Form = std::make_unique<TfTallyset>();
+    Form->ProgramFolderOverride = ProgramDir();
+    Dm = std::make_unique<config::TdmTallyset>();
+    Advanced = std::make_unique<config::TfAdvanced>(*Dm, Form.get());
+    NewCurrency = std::make_unique<config::TfNewCurrency>(Form.get());
+    ChangeBase = std::make_unique<config::TfChangeBase>(*Dm, Form.get());
+    Selector = std::make_unique<TfrmCatSelect>();
+    Form->SetDataModule(Dm.get());
+    Form->SetDialogs({Advanced.get(), NewCurrency.get(), ChangeBase.get(), Selector.get()});
+    Form->show();
+  }
+
+  // Clicks the unit's row in the grid.
+  void SelectUnit(const std::string &name) {
+    QAbstractItemModel *model = Form->DBGrid1->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex index = model->index(row, 0);
+      if (Str(model->data(index).toString()) == name) {
+        Form->DBGrid1->setCurrentIndex(index);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no row " << name << " in the grid";
+  }
+  std::string CurrentUnit() const { return Dm->cdsData.FieldByName("Name").AsString(); }
+
+  // Selects what an editor holds and types keys into it.
+  static void Retype(QLineEdit *edit, const QString &keys) {
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, keys);
+  }
+  static void Pick(QComboBox *combo, const QString &item) {
+    const int index = combo->findText(item);
+    ASSERT_GE(index, 0) << Str(item);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+
+  // The mode selector: the user moves to the mode shown as displayName and closes it with result.
+  void ExpectSelector(const QString &displayName, TModalResult result) {
+    Ui.ExpectDialog<TfrmCatSelect>([displayName, result](TfrmCatSelect &d) {
+      EXPECT_TRUE(d.pnlConfig->isVisibleTo(&d)) << "the configuration program manages modes";
+      const auto rows = d.DBGrid1->findItems(displayName, Qt::MatchExactly);
+      EXPECT_EQ(1, rows.size()) << Str(displayName);
+      if (!rows.empty())
+        d.DBGrid1->setCurrentCell(rows.front()->row(), 0);
+      (result == mrOk ? d.btnSelect : d.BitBtn1)->click();
+      return static_cast<TModalResult>(d.result());
+    });
+  }
+
+  std::string UnitsFile(const std::string &folder, const char *mode = "Currency") const {
+    return folder + "/" + mode + ".dat";
+  }
+  std::string SettingsFile(const std::string &folder, const char *mode = "Currency") const {
+    return folder + "/" + mode + ".cfg";
+  }
+
+  TQtTestUi Ui; // first: the application, the ports and the modal driver
+  fs::path FDir;
+  std::unique_ptr<TfTallyset> Form;
+  std::unique_ptr<config::TdmTallyset> Dm;
+  std::unique_ptr<config::TfAdvanced> Advanced;
+  std::unique_ptr<config::TfNewCurrency> NewCurrency;
+  std::unique_ptr<config::TfChangeBase> ChangeBase;
+  std::unique_ptr<TfrmCatSelect> Selector;
+};
+
+} // namespace tallyset_test

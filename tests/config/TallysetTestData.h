@@ -1,0 +1,103 @@
+#pragma once
+// Fixtures of the configuration program's dialog and data-module tests: a temporary folder per
+// test, copies of the shared test packets, and small unit tables written by the project's own
+// writer so that a test shows exactly the values it is about.
+#include "dmuTallyset.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace configtest {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for one test, removed with everything in it at the end.
+class TTempFolder {
+public:
+  TTempFolder() {
+    static int serial = 0;
+    Path = fs::temp_directory_path() /
+           ("vx_config_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
+    fs::create_directories(Path);
+  }
+  ~TTempFolder() {
+    std::error_code ec;
+    fs::remove_all(Path, ec);
+  }
+  TTempFolder(const TTempFolder &) = delete;
+  TTempFolder &operator=(const TTempFolder &) = delete;
+
+  std::string File(const std::string &name) const { return (Path / name).string(); }
+
+  fs::path Path;
+};
+
+inline fs::path SharedPacket(const std::string &name) {
+  return fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets" / name;
+}
+
+inline void CopyPackets(const fs::path &to, std::initializer_list<const char *> names) {
+  fs::create_directories(to);
+  for (const char *name : names)
+    fs::copy_file(SharedPacket(name), to / name, fs::copy_options::overwrite_existing);
+}
+
+// One unit as a test writes it; a Value without a number is blank.
+struct TUnitRow {
+  TUnitRow(std::string name, std::optional<double> value, std::string text = "x",
+           bool textBased = true, std::string font = "")
+      : Name(std::move(name)), Value(value), Text(std::move(text)), TextBased(textBased),
+        Font(std::move(font)) {}
+  std::string Name;
+  std::optional<double> Value;
+  std::string Text;
+  bool TextBased;
+  std::string Font;
+};
+
+inline void WriteUnits(const std::string &file, const std::vector<TUnitRow> &rows) {
+  TClientDataSet table;
+  config::TdmTallyset::DeclareUnitFields(table);
+  table.CreateDataSet();
+  for (const TUnitRow &row : rows) {
+    table.Append();
+    table.FieldByName("Name").SetAsString(row.Name);
+    if (row.Value)
+      table.FieldByName("Value").SetAsFloat(*row.Value);
+    table.FieldByName("Text_Based").SetAsBoolean(row.TextBased);
+    table.FieldByName("Text").SetAsString(row.Text);
+    table.FieldByName("Font").SetAsString(row.Font);
+    table.FieldByName("Preceding").SetAsBoolean(true);
+    table.Post();
+  }
+  table.SaveToFile(file);
+}
+
+// The units' names and values in the table's current order.
+struct TUnitValue {
+  std::string Name;
+  double Value;
+  bool operator==(const TUnitValue &) const = default;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const TUnitValue &unit) {
+  return out << unit.Name << "=" << unit.Value;
+}
+
+inline std::vector<TUnitValue> UnitValues(TClientDataSet &units) {
+  std::vector<TUnitValue> values;
+  const int recNo = units.RecNo();
+  for (units.First(); !units.Eof(); units.Next())
+    values.push_back({units.FieldByName("Name").AsString(), units.FieldByName("Value").AsFloat()});
+  if (recNo > 0)
+    units.SetRecNo(recNo);
+  return values;
+}
+
+} // namespace configtest
