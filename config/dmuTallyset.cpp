@@ -22,7 +22,9 @@ struct TMissingItem {
   TUnitEditor Editor;
 };
 
-bool IsBlank(const TField &field) { return Trim(field.AsString()).empty(); }
+bool IsBlank(const TField &field) {
+  return Trim(field.AsString()).empty();
+}
 
 // The checks run in this order and the first failure is the one reported, so the user fixes one
 // thing at a time, from the top of the editor down.
@@ -41,10 +43,6 @@ std::optional<TMissingItem> FindMissingItem(TClientDataSet &table) {
   return std::nullopt;
 }
 
-bool IsEditing(const TClientDataSet &table) {
-  return table.State() == TDataSetState::dsEdit || table.State() == TDataSetState::dsInsert;
-}
-
 bool FileExists(const std::string &path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
@@ -53,8 +51,7 @@ bool FileExists(const std::string &path) {
 // An empty folder would make the suffixes absolute paths in the root folder: it holds nothing.
 bool DataFilesExist(const std::string &DataPath, const std::string &DataFileName,
                     const std::string &SettingsFileName) {
-  return !DataPath.empty() && FileExists(DataPath + DataFileName) &&
-         FileExists(DataPath + SettingsFileName);
+  return !DataPath.empty() && FileExists(DataPath + DataFileName) && FileExists(DataPath + SettingsFileName);
 }
 
 struct TUnitField {
@@ -62,11 +59,12 @@ struct TUnitField {
   bool (*KindFits)(TFieldType);
 };
 
-bool IsBooleanKind(TFieldType type) { return type == TFieldType::ftBoolean; }
+bool IsBooleanKind(TFieldType type) {
+  return type == TFieldType::ftBoolean;
+}
 
-const TUnitField UnitFields[] = {{"Name", IsTextKind},       {"Value", IsFloatKind},
-                                 {"Text_Based", IsBooleanKind}, {"Text", IsTextKind},
-                                 {"Font", IsTextKind},       {"Preceding", IsBooleanKind}};
+const TUnitField UnitFields[] = {{"Name", IsTextKind}, {"Value", IsFloatKind}, {"Text_Based", IsBooleanKind},
+                                 {"Text", IsTextKind}, {"Font", IsTextKind},   {"Preceding", IsBooleanKind}};
 
 // The fields the editors and the checks rely on, by name and kind; other fields may come along.
 std::string UnitLayoutFault(const TClientDataSet &table) {
@@ -110,6 +108,10 @@ void TdmTallyset::DeclareUnitFields(TClientDataSet &table) {
   defs.Add("Text", TFieldType::ftString, 14);
   defs.Add("Font", TFieldType::ftString, 25);
   defs.Add("Preceding", TFieldType::ftBoolean);
+}
+
+bool TdmTallyset::IsEditing(const TClientDataSet &table) {
+  return table.State() == TDataSetState::dsEdit || table.State() == TDataSetState::dsInsert;
 }
 
 void TdmTallyset::LoadUnits(const std::string &fileName) {

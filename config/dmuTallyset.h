@@ -43,6 +43,8 @@ public:
   // cdsData's declared fields in their order: Name (string 40), Value (currency), Text_Based,
   // Text (string 14), Font (string 25), Preceding.
   static void DeclareUnitFields(TClientDataSet &table);
+  // True while the table's record is being edited or inserted, so a store is due.
+  static bool IsEditing(const TClientDataSet &table);
 
   // Loads the unit table and makes the case-insensitive "Name" index on "Name;Text" active. A file
   // without the six unit fields (or with one of another kind) is refused: the table is closed
@@ -53,8 +55,8 @@ public:
 
   // True once DataPath + DataFileName and DataPath + SettingsFileName both exist; asks the user for
   // another folder (TfCantFindData) until they do, or returns false when the user gives up.
-  bool FindDataFiles(const std::string &ProgramFolder, const std::string &DataFileName,
-                     std::string &DataPath, const std::string &SettingsFileName);
+  bool FindDataFiles(const std::string &ProgramFolder, const std::string &DataFileName, std::string &DataPath,
+                     const std::string &SettingsFileName);
 
   // Handlers.
   void cdsDataBeforePost(TClientDataSet &table); // refuses a bad unit record with EAbort

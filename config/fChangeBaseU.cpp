@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <vector>
+
 namespace config {
 
 namespace {
@@ -43,10 +45,6 @@ TDBLookupComboBox *MakeLookup(QWidget *parent, TdmTallyset &dm) {
   lookup->SetListSource(&dm.dsData, "Name", "Name");
   lookup->SetDataSource(&dm.dsSettings, "Base_U");
   return lookup;
-}
-
-bool IsEditing(const TClientDataSet &table) {
-  return table.State() == TDataSetState::dsEdit || table.State() == TDataSetState::dsInsert;
 }
 
 // While the unit table is searched and rewritten its bound controls stand still, and afterwards
@@ -84,24 +82,37 @@ std::string CheckNewBase(TClientDataSet &units, const std::string &base, double 
     return Format("There is no unit named \"%s\" to make the new base.", {base});
   const TField &value = units.FieldByName("Value");
   if (value.IsNull() || value.AsFloat() == 0)
-    return Format("The new base %s has no conversion value; give it a value other than 0 first.",
-                  {base});
+    return Format("The new base %s has no conversion value; give it a value other than 0 first.", {base});
   divisor = value.AsFloat();
   return {};
 }
 
-// Every row once. The rows are walked in stored order, where a stored row keeps its place; under
-// the index an edited row moves behind its equals and could be met twice. The divisor was read
-// before, so the order changes no result.
-void DivideValues(TClientDataSet &units, double divisor) {
+// The values in stored order, where a stored row keeps its place; under the index an edited row
+// moves behind its equals and could be met twice. The divisor is read before, so the order changes
+// no result.
+std::vector<TVarValue> ReadValues(TClientDataSet &units) {
   units.SetIndexName("");
-  for (units.First(); !units.Eof(); units.Next()) {
-    TField &value = units.FieldByName("Value");
-    const double old = value.AsFloat(); // an empty value counts as 0
+  std::vector<TVarValue> values;
+  for (units.First(); !units.Eof(); units.Next())
+    values.push_back(units.FieldByName("Value").Value());
+  return values;
+}
+
+void WriteValues(TClientDataSet &units, const std::vector<TVarValue> &values) {
+  std::size_t row = 0;
+  for (units.First(); !units.Eof() && row < values.size(); units.Next(), ++row) {
     units.Edit();
-    value.SetAsFloat(old / divisor);
+    units.FieldByName("Value").SetValue(values[row]);
     units.Post();
   }
+}
+
+// An empty value counts as 0 and becomes 0.
+std::vector<TVarValue> Divided(const std::vector<TVarValue> &values, double divisor) {
+  std::vector<TVarValue> divided;
+  for (const TVarValue &value : values)
+    divided.emplace_back(value.AsFloat() / divisor);
+  return divided;
 }
 
 } // namespace
@@ -121,8 +132,8 @@ TfChangeBase::TfChangeBase(TdmTallyset &dm, QWidget *owner)
 }
 
 void TfChangeBase::SetUnitLabel(const std::string &UnitLabel) {
-  Label1->setText(QString::fromStdString(Format(
-      "You are about to change the Base %s on which all the exchange rates are based.", {UnitLabel})));
+  Label1->setText(QString::fromStdString(
+      Format("You are about to change the Base %s on which all the exchange rates are based.", {UnitLabel})));
   Label2->setText(QString::fromStdString(Format("New Base %s", {UnitLabel})));
   Label2->adjustSize();
 }
@@ -133,19 +144,21 @@ void TfChangeBase::BitBtn1Click() {
 }
 
 void TfChangeBase::BitBtn2Click() {
-  if (IsEditing(FDm.cdsSettings))
+  if (TdmTallyset::IsEditing(FDm.cdsSettings))
     FDm.cdsSettings.Cancel();
   done(mrCancel);
 }
 
-void TfChangeBase::reject() { Application().Guard([this] { BitBtn2Click(); }); }
+void TfChangeBase::reject() {
+  Application().Guard([this] { BitBtn2Click(); });
+}
 
 // A base without a usable value would turn every value into infinity or NaN: it is refused, the
 // pick is undone and the dialog stays open for another choice or "&No".
 void TfChangeBase::RecalculateValues() {
   TClientDataSet &units = FDm.cdsData;
   TClientDataSet &settings = FDm.cdsSettings;
-  if (IsEditing(units))
+  if (TdmTallyset::IsEditing(units))
     units.Post(); // a refused unit record ends the change here
   const std::string newBase = settings.FieldByName("Base_U").AsString();
   double divisor = 1;
@@ -154,11 +167,21 @@ void TfChangeBase::RecalculateValues() {
     MessageDlg(refusal, TMsgDlgType::mtInformation, mbOK);
     Abort();
   }
-  if (IsEditing(settings))
-    settings.Post();
   const TdmTallyset::TBeforePostDetached detached(FDm);
   const TUnitsHeld held(units);
-  DivideValues(units, divisor);
+  const std::vector<TVarValue> old = ReadValues(units);
+  // All or nothing: after a failure half-way the old values and the old base come back, so the
+  // table never holds rates against two bases.
+  try {
+    WriteValues(units, Divided(old, divisor));
+    if (TdmTallyset::IsEditing(settings))
+      settings.Post();
+  } catch (...) {
+    units.Cancel();
+    settings.Cancel();
+    WriteValues(units, old);
+    throw;
+  }
 }
 
 } // namespace config

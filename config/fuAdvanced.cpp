@@ -45,7 +45,9 @@ TfAdvanced::TfAdvanced(TdmTallyset &dm, QWidget *owner)
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { done(mrOk); }));
 }
 
-void TfAdvanced::FormShow() { DBEdit1->setFocus(); }
+void TfAdvanced::FormShow() {
+  DBEdit1->setFocus();
+}
 
 void TfAdvanced::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);

@@ -17,12 +17,12 @@ class TfAdvanced : public QDialog {
 public:
   explicit TfAdvanced(TdmTallyset &dm, QWidget *owner = nullptr);
 
-  QLabel *Label1;   // "Unit :"
-  TDBEdit *DBEdit1; // settings field Unit
-  QLabel *Label2;   // "Name :"
-  TDBEdit *DBEdit2; // settings field U_Name
-  QLabel *Label3;   // "Symbol :"
-  TDBEdit *DBEdit3; // settings field U_Symbol
+  QLabel *Label1;       // "Unit :"
+  TDBEdit *DBEdit1;     // settings field Unit
+  QLabel *Label2;       // "Name :"
+  TDBEdit *DBEdit2;     // settings field U_Name
+  QLabel *Label3;       // "Symbol :"
+  TDBEdit *DBEdit3;     // settings field U_Symbol
   QPushButton *BitBtn1; // OK
 
   // The Unit editor has the focus first.

@@ -21,9 +21,8 @@ QPushButton *MakeButton(QWidget *parent, const char *caption, int x) {
 } // namespace
 
 TfNewCurrency::TfNewCurrency(QWidget *owner)
-    : QDialog(owner), Label1(new QLabel(QStringLiteral("Name"), this)),
-      edtCurrName(new QLineEdit(this)), BitBtn1(MakeButton(this, "OK", 48)),
-      BitBtn2(MakeButton(this, "Cancel", 136)) {
+    : QDialog(owner), Label1(new QLabel(QStringLiteral("Name"), this)), edtCurrName(new QLineEdit(this)),
+      BitBtn1(MakeButton(this, "OK", 48)), BitBtn2(MakeButton(this, "Cancel", 136)) {
   setWindowTitle(QStringLiteral("New Currency"));
   setFixedSize(259, 112);
   Label1->setGeometry(16, 12, 225, 16);

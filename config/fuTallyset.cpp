@@ -184,6 +184,8 @@ void TfTallyset::CreateSettingsOptions() {
   cbxParentheses =
       MakeEditableCombo(panel, {"  ", "()", "[]", "{}", "<>"}, {4, 194, 70, 22});
   cbxParentheses->setEditText(QStringLiteral("[]"));
+  // A single character is a bracket text of its own: typing "[" must not complete it to "[]".
+  cbxParentheses->setCompleter(nullptr);
   lblDecimals = MakeLabel(panel, QStringLiteral("Default No. of Decimal places"), {120, 178, 170, 16});
   DBComboBox2 = Place(new TDBComboBox(panel), {120, 194, 70, 22});
   DBComboBox2->SetItems({"0", "2", "3", "6"});

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <unistd.h>
 
@@ -57,13 +58,19 @@ protected:
   }
 
   void TearDown() override {
+    Stop();
+    fs::remove_all(FDir);
+  }
+
+  // The program's end: the dialogs (children of the window), the window, then the data module
+  // their controls are bound to.
+  void Stop() {
     Selector.reset();
     ChangeBase.reset();
     NewCurrency.reset();
     Advanced.reset();
-    Form.reset(); // bound to the data module's tables: goes before it
+    Form.reset();
     Dm.reset();
-    fs::remove_all(FDir);
   }
 
   static fs::path Packets() { return fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets"; }
@@ -124,6 +131,10 @@ protected:
     Form->SetDataModule(Dm.get());
     Form->SetDialogs({Advanced.get(), NewCurrency.get(), ChangeBase.get(), Selector.get()});
     Form->show();
+    if (!Form->StartupFailed()) {
+      Form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
   }
 
   // Clicks the unit's row in the grid.

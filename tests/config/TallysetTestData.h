@@ -50,8 +50,8 @@ inline void CopyPackets(const fs::path &to, std::initializer_list<const char *> 
 
 // One unit as a test writes it; a Value without a number is blank.
 struct TUnitRow {
-  TUnitRow(std::string name, std::optional<double> value, std::string text = "x",
-           bool textBased = true, std::string font = "")
+  TUnitRow(std::string name, std::optional<double> value, std::string text = "x", bool textBased = true,
+           std::string font = "")
       : Name(std::move(name)), Value(value), Text(std::move(text)), TextBased(textBased),
         Font(std::move(font)) {}
   std::string Name;

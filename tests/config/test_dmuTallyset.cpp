@@ -24,10 +24,14 @@ using config::TUnitEditor;
 
 const char *EditorName(TUnitEditor editor) {
   switch (editor) {
-  case TUnitEditor::Name: return "name editor";
-  case TUnitEditor::Value: return "value editor";
-  case TUnitEditor::Text: return "symbol text editor";
-  case TUnitEditor::Font: return "font list";
+  case TUnitEditor::Name:
+    return "name editor";
+  case TUnitEditor::Value:
+    return "value editor";
+  case TUnitEditor::Text:
+    return "symbol text editor";
+  case TUnitEditor::Font:
+    return "font list";
   }
   return "?";
 }
@@ -46,8 +50,8 @@ protected:
     Dm.OnFocusEditor = [this](TUnitEditor editor) { Focused.push_back(EditorName(editor)); };
   }
 
-  void Fill(const std::string &name, std::optional<double> value, const std::string &text,
-            bool textBased, const std::string &font) {
+  void Fill(const std::string &name, std::optional<double> value, const std::string &text, bool textBased,
+            const std::string &font) {
     TClientDataSet &units = Dm.cdsData;
     units.FieldByName("Name").SetAsString(name);
     if (value)
@@ -152,9 +156,7 @@ TEST_F(UnitRecordChecks, DetachedChecksComeBackAlsoAfterAFailure) {
   EXPECT_EQ(2, Dm.cdsData.RecordCount()) << "the empty unit was stored without a message";
   try {
     TdmTallyset::TBeforePostDetached detached(Dm);
-    {
-      TdmTallyset::TBeforePostDetached nested(Dm);
-    }
+    { TdmTallyset::TBeforePostDetached nested(Dm); }
     EXPECT_FALSE(Dm.cdsData.BeforePost) << "a nested guard leaves the checks detached";
     throw Exception("disk full");
   } catch (const Exception &) {
@@ -182,9 +184,11 @@ protected:
 
 TEST_F(DataModuleFiles, UnitsAreListedByNameThenSymbolWhateverTheCase) {
   Dm.LoadUnits(Folder.File("Length.dat"));
-  const std::vector<TUnitValue> expected = {
-      {"Foot", 3.280839895013123}, {"inch", 39.37007874015748}, {"Kilometre", 0.001},
-      {"metre", 1.0},              {"Yard", 1.0936132983377078}};
+  const std::vector<TUnitValue> expected = {{"Foot", 3.280839895013123},
+                                            {"inch", 39.37007874015748},
+                                            {"Kilometre", 0.001},
+                                            {"metre", 1.0},
+                                            {"Yard", 1.0936132983377078}};
   EXPECT_EQ(expected, UnitValues(Dm.cdsData));
   // The window opens another mode without resetting first when a switch failed half-way.
   Dm.LoadUnits(Folder.File("Currency.dat"));
@@ -247,8 +251,7 @@ TEST_F(DataModuleFiles, StateChangesMarkUnsavedExceptTheModeList) {
   const Case cases[] = {
       {"loading the initialisation record",
        [](TdmTallyset &dm, TTempFolder &f) { dm.cdsInit.LoadFromFile(f.File("Valutrix.sin")); }, true},
-      {"editing the initialisation record", [](TdmTallyset &dm, TTempFolder &) { dm.cdsInit.Edit(); },
-       true},
+      {"editing the initialisation record", [](TdmTallyset &dm, TTempFolder &) { dm.cdsInit.Edit(); }, true},
       {"loading the units", [](TdmTallyset &dm, TTempFolder &f) { dm.LoadUnits(f.File("Currency.dat")); },
        true},
       {"cancelling a unit edit",
@@ -258,8 +261,7 @@ TEST_F(DataModuleFiles, StateChangesMarkUnsavedExceptTheModeList) {
        },
        true},
       {"loading the settings",
-       [](TdmTallyset &dm, TTempFolder &f) { dm.cdsSettings.LoadFromFile(f.File("Currency.cfg")); },
-       true},
+       [](TdmTallyset &dm, TTempFolder &f) { dm.cdsSettings.LoadFromFile(f.File("Currency.cfg")); }, true},
       {"storing the settings",
        [](TdmTallyset &dm, TTempFolder &) {
          dm.cdsSettings.Edit();

@@ -205,8 +205,7 @@ TEST_F(ChangeBase, BaseWithoutAValueIsRefused) {
     ASSERT_TRUE(Dm.cdsData.Locate("Name", TVarValue("Two")));
     Ui.ExpectDialog<TfChangeBase>([this](TfChangeBase &d) {
       Pick(d, "Zero");
-      Ui.ExpectInformation(
-          "The new base Zero has no conversion value; give it a value other than 0 first.");
+      Ui.ExpectInformation("The new base Zero has no conversion value; give it a value other than 0 first.");
       EXPECT_EQ(mrNone, Press(d, d.BitBtn1)) << "the dialog stays open";
       EXPECT_EQ(TDataSetState::dsBrowse, Dm.cdsSettings.State());
       EXPECT_EQ("One", BaseU());
@@ -214,15 +213,15 @@ TEST_F(ChangeBase, BaseWithoutAValueIsRefused) {
       return Press(d, d.BitBtn2);
     });
     EXPECT_EQ(mrCancel, ShowModal(*Dialog));
-    const std::vector<TUnitValue> expected = {
-        {"One", 1.0}, {"Two", 2.0}, {"Zero", 0.0}};
+    const std::vector<TUnitValue> expected = {{"One", 1.0}, {"Two", 2.0}, {"Zero", 0.0}};
     EXPECT_EQ(expected, UnitValues(Dm.cdsData));
     Dm.cdsData.Last();
     EXPECT_EQ(!c.Value, Dm.cdsData.FieldByName("Value").IsNull()) << "an empty value stays empty";
   }
 }
 
-// A failure half-way leaves the checks attached, the controls live and the grid in its order.
+// A failure half-way puts back the old values and the old base, and leaves the checks attached, the
+// controls live and the grid in its order on the unit that was current.
 TEST_F(ChangeBase, FailureRestoresChecksControlsAndOrder) {
   Open({{"One", 1.0}, {"Two", 2.0}, {"Four", 4.0}}, "One");
   ASSERT_TRUE(Dm.cdsData.Locate("Name", TVarValue("Two")));
@@ -241,11 +240,15 @@ TEST_F(ChangeBase, FailureRestoresChecksControlsAndOrder) {
   });
   EXPECT_EQ(mrNone, ShowModal(*Dialog));
   Dm.cdsData.AfterPost = nullptr;
-  EXPECT_EQ(2, posts);
+  EXPECT_EQ(2 + 3, posts) << "the second store failed; then all three values were put back";
   EXPECT_TRUE(Dm.cdsData.BeforePost);
   EXPECT_FALSE(Dm.cdsData.ControlsDisabled());
   EXPECT_EQ("Name", Dm.cdsData.IndexName());
   EXPECT_EQ("Two", CurrentUnit());
+  const std::vector<TUnitValue> expected = {{"Four", 4.0}, {"One", 1.0}, {"Two", 2.0}};
+  EXPECT_EQ(expected, UnitValues(Dm.cdsData));
+  EXPECT_EQ("One", BaseU());
+  EXPECT_EQ(TDataSetState::dsBrowse, Dm.cdsSettings.State());
 }
 
 } // namespace

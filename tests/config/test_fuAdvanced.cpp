@@ -63,11 +63,12 @@ TEST_F(AdvancedOptions, EveryWayOfClosingKeepsTheEdits) {
     const std::string unit = std::string("Metal ") + c.How;
     Ui.ExpectDialog<TfAdvanced>([&](TfAdvanced &shown) {
       EXPECT_EQ(shown.DBEdit1, shown.focusWidget()) << "the Unit editor has the focus first";
-      for (TDBEdit *edit : {shown.DBEdit1, shown.DBEdit2, shown.DBEdit3})
-        edit->clear();
-      QTest::keyClicks(shown.DBEdit1, QString::fromStdString(unit));
-      QTest::keyClicks(shown.DBEdit2, "Metal");
-      QTest::keyClicks(shown.DBEdit3, "Sign");
+      const std::pair<TDBEdit *, std::string> typing[] = {
+          {shown.DBEdit1, unit}, {shown.DBEdit2, "Metal"}, {shown.DBEdit3, "Sign"}};
+      for (const auto &[edit, text] : typing) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(text));
+      }
       c.Close(shown);
       EXPECT_FALSE(shown.isVisible());
       return static_cast<TModalResult>(shown.result());

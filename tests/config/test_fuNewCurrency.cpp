@@ -73,8 +73,7 @@ TEST(NewCurrencyDialog, RefusesOnlyAnEmptyName) {
     ui.ExpectDialog<TfNewCurrency>([&](TfNewCurrency &shown) {
       QTest::keyClicks(shown.edtCurrName, c.Typed);
       if (c.Refused)
-        ui.ExpectMessage({"You have to give the new currency a name!", TMsgDlgType::mtInformation,
-                          mbOK, 0},
+        ui.ExpectMessage({"You have to give the new currency a name!", TMsgDlgType::mtInformation, mbOK, 0},
                          mrOk);
       const TModalResult result = Press(shown, c.PressOk ? shown.BitBtn1 : shown.BitBtn2);
       EXPECT_EQ(c.Result, result);

@@ -1,0 +1,377 @@
+// The configuration window driven as a user drives it on a copy of a single-user installation:
+// start-up, the unit editor, adding and deleting units, the settings controls and saving, with the
+// written files read back.
+#include "TallysetFixture.h"
+
+#include "StylePicker.h"
+#include "fuAboutUS.h"
+
+namespace {
+
+using namespace tallyset_test;
+
+TEST_F(TallysetWindow, StartsOnTheDefaultModeWithEverythingSaved) {
+  Start();
+  EXPECT_EQ("Currencies - Settings", Str(Form->lblCategory->text()));
+  EXPECT_EQ("Currency", CurrentModeFile());
+  EXPECT_EQ(ProgramDir(), Form->DataPath);
+  EXPECT_EQ("/Currency.dat", Form->DataFileName);
+  EXPECT_EQ("/Currency.cfg", Form->SettingsFileName);
+  EXPECT_FALSE(Form->ServerInstall);
+  EXPECT_FALSE(Form->dbeDataPath->isEnabled());
+  EXPECT_EQ("Euro", Form->BaseUnit);
+  EXPECT_EQ("Currency", Form->UnitLabel);
+  const std::pair<QWidget *, const char *> captions[] = {
+      {Form->lblUnit, "Currency"},
+      {Form->lblBaseUnit, "Base Currency"},
+      {Form->lblSearchUnit, "Default Search for Currency"},
+      {Form->lblReplaceUnit, "Default Replace/Append Currency"},
+      {Form->lblUName, "Name"},
+      {Form->lblUSymbol, "Symbol"},
+      {Form->btnAddCurr, "&New Currency"},
+      {Form->btnDeleteCurr, "&Delete Currency"},
+      {Form->btnMoreLess, "Global Settings   "},
+  };
+  for (const auto &[control, caption] : captions) {
+    SCOPED_TRACE(caption);
+    const QVariant text = control->property("text");
+    EXPECT_EQ(caption, Str(text.toString()));
+  }
+  // Settings decoded from Enums 113, brackets "(" ")" and a blank Bytes.
+  EXPECT_EQ("()", Str(Form->cbxParentheses->currentText()));
+  EXPECT_EQ("9,999.99", Str(Form->cmbSeparator->currentText()));
+  EXPECT_TRUE(Form->cbDefultPad->isChecked());
+  EXPECT_EQ("Before/After", Str(Form->cboSymbolSearchMode->currentText()));
+  EXPECT_EQ(0, Form->StyleFlags);
+  EXPECT_EQ("2", Str(Form->DBComboBox2->currentText()));
+  EXPECT_EQ("Irish Pound", Str(Form->DBLookupComboBox2->currentText()));
+  EXPECT_EQ("Euro", Str(Form->DBLookupComboBox3->currentText()));
+  // Saved, with the settings panel hidden.
+  EXPECT_TRUE(Form->Saved);
+  EXPECT_FALSE(Form->btnSaveData->isEnabled());
+  EXPECT_FALSE(Form->pnlSettings->isVisible());
+  EXPECT_EQ(296, Form->height());
+  EXPECT_EQ(518, Form->width());
+  EXPECT_EQ(QPoint(34, 1), Form->pos());
+  EXPECT_EQ(11, Form->DBGrid1->model()->rowCount());
+}
+
+TEST_F(TallysetWindow, AStartUpThatCannotReadItsFilesTellsTheUserAndCloses) {
+  struct Case {
+    const char *Why;
+    std::function<void(const fs::path &program)> Damage;
+    bool BadInitFile;
+  };
+  const Case cases[] = {
+      {"no Valutrix.sin", [](const fs::path &p) { fs::remove(p / "Valutrix.sin"); }, true},
+      {"no mode list", [](const fs::path &p) { fs::remove(p / "Categories.Dat"); }, false},
+      {"no Categories.Cfg", [](const fs::path &p) { fs::remove(p / "Categories.Cfg"); }, false},
+      {"a damaged unit table",
+       [](const fs::path &p) {
+         fs::copy_file(Packets() / "broken-truncated-row.dat", p / "Currency.dat",
+                       fs::copy_options::overwrite_existing);
+       },
+       false},
+      {"no settings file", [](const fs::path &p) { fs::remove(p / "Currency.cfg"); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Why);
+    TearDown();
+    SetUp();
+    c.Damage(FDir / "program");
+    if (c.BadInitFile)
+      Ui.ExpectInformation("Error initialisation file\r\n\r\nAborting Valutrix Config");
+    Ui.ExpectInformation(StartFailure);
+    Start();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form->StartupFailed());
+    EXPECT_FALSE(Form->isVisible()) << "the window closes without asking to save";
+    Ui.Verify();
+  }
+}
+
+TEST_F(TallysetWindow, TheBaseUnitsRowCannotBeEdited) {
+  Start();
+  SelectUnit("Euro");
+  EXPECT_FALSE(Form->dbeName->isEnabled());
+  EXPECT_FALSE(Form->dbeValue->isEnabled());
+  EXPECT_FALSE(Form->Panel1->isEnabled());
+  SelectUnit("Deutsche Mark");
+  EXPECT_EQ("Deutsche Mark", Str(Form->dbeName->text()));
+  EXPECT_TRUE(Form->dbeName->isEnabled());
+  EXPECT_TRUE(Form->dbeValue->isEnabled());
+  EXPECT_TRUE(Form->Panel1->isEnabled());
+}
+
+TEST_F(TallysetWindow, AFontSymbolShowsItsFontListAndIsDrawnInItsFont) {
+  Start();
+  SelectUnit("Euro (symbol font)");
+  EXPECT_FALSE(Form->dbcbTextBased->isChecked());
+  EXPECT_TRUE(Form->luFont->isVisibleTo(Form.get()));
+  EXPECT_EQ("Markface", Str(Form->dbeText->font().family()));
+  SelectUnit("Deutsche Mark");
+  EXPECT_TRUE(Form->dbcbTextBased->isChecked());
+  EXPECT_FALSE(Form->luFont->isVisibleTo(Form.get()));
+  EXPECT_FALSE(Form->lblFont->isVisibleTo(Form.get()));
+  EXPECT_EQ(Form->luFont->font().family(), Form->dbeText->font().family());
+}
+
+TEST_F(TallysetWindow, KeyFiltersDropWhatCannotBeAValueOrADecimalCount) {
+  Start();
+  SelectUnit("Deutsche Mark");
+  Retype(Form->dbeValue, "-1a2,5.0+");
+  EXPECT_EQ("12,5.0", Str(Form->dbeValue->text()));
+  // What the filter lets through is still checked when the editor is left.
+  Ui.ExpectError("'12,5.0' is not a valid floating point value");
+  Form->DBComboBox2->setFocus(Qt::MouseFocusReason);
+  Form->DBComboBox2->lineEdit()->selectAll();
+  QTest::keyClicks(Form->DBComboBox2->lineEdit(), "-+3");
+  EXPECT_EQ("3", Str(Form->DBComboBox2->currentText()));
+}
+
+TEST_F(TallysetWindow, EditedUnitIsSavedAndTheSaveButtonFollowsTheChanges) {
+  Start();
+  Ui.ExpectConfirmation("Delete Irish Pound?", mrNo);
+  SelectUnit("Irish Pound");
+  Form->btnDeleteCurr->click();
+  EXPECT_TRUE(Form->Saved) << "a deletion answered No is no change";
+  SelectUnit("Deutsche Mark");
+  Retype(Form->dbeValue, "1.96");
+  EXPECT_FALSE(Form->Saved);
+  EXPECT_TRUE(Form->btnSaveData->isEnabled());
+  Form->btnSaveData->click();
+  EXPECT_TRUE(Form->Saved);
+  EXPECT_FALSE(Form->btnSaveData->isEnabled());
+  EXPECT_EQ(1, Ui.BusyCount);
+  EXPECT_EQ(0, Ui.BusyDepth);
+  EXPECT_DOUBLE_EQ(1.96, UnitField(UnitsFile(ProgramDir()), "Deutsche Mark", "Value").AsFloat());
+  EXPECT_EQ(11, ReadTable(UnitsFile(ProgramDir()))->RecordCount());
+  auto cfg = ReadTable(SettingsFile(ProgramDir()));
+  EXPECT_EQ(113, cfg->FieldByName("Enums").AsInteger());
+  EXPECT_GT(cfg->FieldByName("Last_UD").AsDateTime(), EncodeDate(2026, 12, 2) - 400);
+}
+
+TEST_F(TallysetWindow, SettingsControlsAreStoredAsDigitsBracketsAndStyle) {
+  struct Case {
+    const char *Separator; // nullptr: leave it
+    bool Pad;
+    const char *SearchMode; // typed
+    const char *Brackets;   // typed
+    std::uint8_t Flags;     // ticked in the style picker: bold 1, underline 4
+    int Enums;
+    const char *LText, *RText;
+  };
+  const Case cases[] = {
+      {"9.999,99", false, "Before", "[]", 0, 201, "[", "]"},
+      {"9,999.99", true, "Before/After", "  ", 5, 113, " ", " "},
+      {"9.999,99", true, "Sideways", "[", 1, 210, "[", ""},
+      {nullptr, false, "After", "{}x", 4, 102, "{", "}"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Enums);
+    TearDown();
+    SetUp();
+    Start();
+    Form->btnMoreLess->click();
+    if (c.Separator)
+      Pick(Form->cmbSeparator, c.Separator);
+    if (Form->cbDefultPad->isChecked() != c.Pad)
+      Form->cbDefultPad->click();
+    Retype(Form->cboSymbolSearchMode->lineEdit(), c.SearchMode);
+    Retype(Form->cbxParentheses->lineEdit(), c.Brackets);
+    EXPECT_EQ(Str(QString::fromUtf8(c.Brackets).left(2)), Str(Form->cbxParentheses->currentText()));
+    Ui.ExpectDialog<TfStylePicker>([&c](TfStylePicker &d) {
+      d.CheckBox1->setChecked(c.Flags & fsBold);
+      d.CheckBox3->setChecked(c.Flags & fsUnderline);
+      d.BitBtn1->click();
+      return static_cast<TModalResult>(d.result());
+    });
+    Form->btnFormat->click();
+    EXPECT_EQ(c.Flags, Form->StyleFlags);
+    EXPECT_FALSE(Form->Saved);
+    Form->btnSaveData->click();
+    auto cfg = ReadTable(SettingsFile(ProgramDir()));
+    EXPECT_EQ(c.Enums, cfg->FieldByName("Enums").AsInteger());
+    EXPECT_EQ(c.LText, cfg->FieldByName("LText").AsString());
+    EXPECT_EQ(c.RText, cfg->FieldByName("RText").AsString());
+    EXPECT_EQ(StyleFlagsToBytesText(c.Flags), cfg->FieldByName("Bytes").AsString());
+    Ui.Verify();
+  }
+}
+
+TEST_F(TallysetWindow, AFreshModeShowsDefaultsAndStoresAReadableStyleDigit) {
+  EditTable(SettingsFile(ProgramDir()), [](TClientDataSet &cfg) {
+    cfg.FieldByName("Enums").Clear();
+    cfg.FieldByName("Bytes").Clear();
+  });
+  Start();
+  EXPECT_EQ(-1, Form->cmbSeparator->currentIndex());
+  EXPECT_FALSE(Form->cbDefultPad->isChecked());
+  EXPECT_EQ("Before/After", Str(Form->cboSymbolSearchMode->currentText()));
+  EXPECT_EQ(0, Form->StyleFlags);
+  Form->cbDefultPad->click();
+  Form->btnSaveData->click();
+  // No style chosen: "9,999.99" is stored, so the padding digit stays in its place.
+  auto cfg = ReadTable(SettingsFile(ProgramDir()));
+  EXPECT_EQ(113, cfg->FieldByName("Enums").AsInteger());
+  EXPECT_TRUE(cfg->FieldByName("Bytes").AsString().empty());
+}
+
+TEST_F(TallysetWindow, AnUnknownSearchModeIsStoredAsZeroAndReadBackAsBeforeAfter) {
+  Start();
+  Retype(Form->cboSymbolSearchMode->lineEdit(), "Around");
+  Form->btnSaveData->click();
+  EXPECT_EQ(110, ReadTable(SettingsFile(ProgramDir()))->FieldByName("Enums").AsInteger());
+  Stop();
+  Start();
+  EXPECT_EQ("Before/After", Str(Form->cboSymbolSearchMode->currentText()));
+}
+
+TEST_F(TallysetWindow, ANewUnitMustGetAValueAndASymbolBeforeItIsStored) {
+  Start();
+  Ui.ExpectDialog<config::TfNewCurrency>([](config::TfNewCurrency &d) {
+    EXPECT_EQ("New Currency", Str(d.windowTitle()));
+    EXPECT_EQ("Name", Str(d.Label1->text()));
+    d.edtCurrName->setText("Swiss Franc");
+    d.BitBtn1->click();
+    return static_cast<TModalResult>(d.result());
+  });
+  Form->btnAddCurr->click();
+  EXPECT_EQ("Swiss Franc", CurrentUnit());
+  EXPECT_EQ(TDataSetState::dsEdit, Dm->cdsData.State());
+  EXPECT_TRUE(Form->dbeValue->hasFocus());
+  // Leaving the record runs the checks: first the value, then the symbol.
+  Ui.ExpectInformation("You have to enter a value !");
+  Form->btnSaveData->click();
+  EXPECT_FALSE(Form->Saved);
+  Retype(Form->dbeValue, "1.5");
+  Ui.ExpectInformation("You have to enter a text !");
+  Form->btnSaveData->click();
+  Retype(Form->dbeText, "CHF");
+  Form->btnSaveData->click();
+  EXPECT_TRUE(Form->Saved);
+  const std::string units = UnitsFile(ProgramDir());
+  EXPECT_DOUBLE_EQ(1.5, UnitField(units, "Swiss Franc", "Value").AsFloat());
+  EXPECT_EQ("CHF", UnitField(units, "Swiss Franc", "Text").AsString());
+  EXPECT_EQ("True", UnitField(units, "Swiss Franc", "Text_Based").AsString());
+  EXPECT_EQ("True", UnitField(units, "Swiss Franc", "Preceding").AsString());
+}
+
+TEST_F(TallysetWindow, AUnitNameThatDiffersOnlyInCaseIsNotNew) {
+  Start();
+  Ui.ExpectDialog<config::TfNewCurrency>([](config::TfNewCurrency &d) {
+    d.edtCurrName->setText("deutsche MARK");
+    d.BitBtn1->click();
+    return static_cast<TModalResult>(d.result());
+  });
+  Ui.ExpectInformation("deutsche MARK is not a new currency");
+  Form->btnAddCurr->click();
+  EXPECT_EQ(11, Dm->cdsData.RecordCount());
+  Ui.ExpectDialog<config::TfNewCurrency>(mrCancel);
+  Form->btnAddCurr->click();
+  EXPECT_EQ(11, Dm->cdsData.RecordCount());
+  EXPECT_TRUE(Form->Saved);
+}
+
+TEST_F(TallysetWindow, TheBaseUnitCannotBeDeletedAndOthersAreDeletedOnYes) {
+  Start();
+  SelectUnit("Euro");
+  Ui.ExpectInformation("You cannot delete the Euro it is the base Currency.");
+  Form->btnDeleteCurr->click();
+  SelectUnit("Irish Pound");
+  Ui.ExpectConfirmation("Delete Irish Pound?", mrYes);
+  Form->btnDeleteCurr->click();
+  EXPECT_FALSE(Dm->cdsData.Locate("Name", TVarValue("Irish Pound")));
+  EXPECT_FALSE(Form->Saved);
+  Form->btnSaveData->click();
+  EXPECT_EQ(10, ReadTable(UnitsFile(ProgramDir()))->RecordCount());
+  EXPECT_EQ("<no unit Irish Pound>", UnitField(UnitsFile(ProgramDir()), "Irish Pound", "Name").AsString());
+}
+
+TEST_F(TallysetWindow, ChangingTheBaseRecomputesValuesAndMovesTheReadOnlyRow) {
+  Start();
+  Form->btnMoreLess->click();
+  Ui.ExpectDialog<config::TfChangeBase>([](config::TfChangeBase &d) {
+    EXPECT_EQ("New Base Currency", Str(d.Label2->text()));
+    const int index = d.DBLookupComboBox1->findText("Deutsche Mark");
+    d.DBLookupComboBox1->setCurrentIndex(index);
+    emit d.DBLookupComboBox1->activated(index);
+    d.BitBtn1->click();
+    return static_cast<TModalResult>(d.result());
+  });
+  Ui.ExpectInformation("The Base Currency has been changed and the new conversion rates have been "
+                       "calculated to 15 decimals.\r\nUse the Currency Setting Dialog Box to edit "
+                       "the conversion rates to suit your requirements.");
+  Form->btnChangeBase->click();
+  EXPECT_EQ("Deutsche Mark", Form->BaseUnit);
+  SelectUnit("Deutsche Mark");
+  EXPECT_FALSE(Form->dbeValue->isEnabled());
+  SelectUnit("Euro");
+  EXPECT_TRUE(Form->dbeValue->isEnabled());
+  Form->btnSaveData->click();
+  const std::string units = UnitsFile(ProgramDir());
+  EXPECT_DOUBLE_EQ(1, UnitField(units, "Deutsche Mark", "Value").AsFloat());
+  EXPECT_DOUBLE_EQ(1 / 1.95583, UnitField(units, "Euro", "Value").AsFloat());
+  EXPECT_EQ("Deutsche Mark",
+            ReadTable(SettingsFile(ProgramDir()))->FieldByName("Base_U").AsString());
+}
+
+TEST_F(TallysetWindow, AdvancedOptionsRenameTheModesWords) {
+  Start();
+  Form->btnMoreLess->click();
+  Ui.ExpectDialog<config::TfAdvanced>([](config::TfAdvanced &d) {
+    Retype(d.DBEdit1, "Coin");
+    Retype(d.DBEdit2, "Title");
+    d.BitBtn1->click();
+    return static_cast<TModalResult>(d.result());
+  });
+  Form->btnAdvanced->click();
+  EXPECT_EQ("Coin", Form->UnitLabel);
+  EXPECT_EQ("Base Coin", Str(Form->lblBaseUnit->text()));
+  EXPECT_EQ("Title", Str(Form->lblUName->text()));
+  EXPECT_EQ("&Delete Coin", Str(Form->btnDeleteCurr->text()));
+  EXPECT_FALSE(Form->Saved);
+}
+
+TEST_F(TallysetWindow, GlobalSettingsAboutAndHelp) {
+  Start();
+  Form->btnMoreLess->click();
+  EXPECT_TRUE(Form->pnlSettings->isVisible());
+  EXPECT_EQ(503, Form->height());
+  EXPECT_EQ("Global Settings   ", Str(Form->btnMoreLess->text()));
+  Form->btnMoreLess->click();
+  EXPECT_FALSE(Form->pnlSettings->isVisible());
+  EXPECT_EQ(296, Form->height());
+  Ui.ExpectDialog<TfAboutUS>([](TfAboutUS &d) {
+    EXPECT_EQ("Configuration", Str(d.lblTytle->text()));
+    return mrOk;
+  });
+  Form->BitBtn2->click();
+  Form->SpeedButton1->click();
+  EXPECT_EQ(std::vector<int>{4000}, Ui.HelpShown);
+  EXPECT_TRUE(Form->Saved) << "looking is no change";
+}
+
+TEST_F(TallysetWindow, AFailingSaveKeepsTheFilesAndTheChanges) {
+  Start();
+  SelectUnit("Deutsche Mark");
+  Retype(Form->dbeValue, "2");
+  const std::string units = UnitsFile(ProgramDir());
+  fs::remove(units);
+  fs::create_directories(fs::path(units) / "in-the-way");
+  const auto settingsBefore = fs::last_write_time(SettingsFile(ProgramDir()));
+  Ui.ExpectError("Cannot write file \"" + units + "\". Is a directory");
+  Form->btnSaveData->click();
+  EXPECT_FALSE(Form->Saved);
+  EXPECT_TRUE(Form->btnSaveData->isEnabled());
+  EXPECT_DOUBLE_EQ(2, Dm->cdsData.FieldByName("Value").AsFloat());
+  EXPECT_EQ(settingsBefore, fs::last_write_time(SettingsFile(ProgramDir())));
+  EXPECT_EQ(0, Ui.BusyDepth) << "the hourglass goes also when the save fails";
+  // Closing asks again, and a save that fails again keeps the window open.
+  Ui.ExpectWarning(SaveQuestion, mrYes);
+  Ui.ExpectError("Cannot write file \"" + units + "\". Is a directory");
+  EXPECT_FALSE(Form->close());
+  EXPECT_TRUE(Form->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The configuration window's mode switch, closing with and without saving, and the server
+// installation: the data path it works in, the missing-data dialog and a changed data path.
+#include "TallysetFixture.h"
+
+#include "fuCantFindData.h"
+
+namespace {
+
+using namespace tallyset_test;
+
+// The message the data layer gives for a file it cannot read.
+std::string LoadError(const std::string &path) {
+  try {
+    TClientDataSet table;
+    table.LoadFromFile(path);
+  } catch (const Exception &e) {
+    return e.Message();
+  }
+  return "<" + path + " loads>";
+}
+
+TEST_F(TallysetWindow, SwitchingModeAsksAboutUnsavedChangesAndShowsTheNewMode) {
+  Start();
+  SelectUnit("Irish Pound");
+  Ui.ExpectConfirmation("Delete Irish Pound?", mrYes);
+  Form->btnDeleteCurr->click();
+  // Cancel ends the switch before the selector.
+  Ui.ExpectWarning(SaveQuestion, mrCancel);
+  Form->btnModeSelect->click();
+  EXPECT_EQ("Currency", CurrentModeFile());
+  EXPECT_FALSE(Form->Saved);
+  // No: the deletion is lost.
+  Ui.ExpectWarning(SaveQuestion, mrNo);
+  ExpectSelector("lengths", mrOk);
+  Form->btnModeSelect->click();
+  EXPECT_EQ("Length", CurrentModeFile());
+  EXPECT_EQ("lengths - Settings", Str(Form->lblCategory->text()));
+  EXPECT_EQ("metre", Form->BaseUnit);
+  EXPECT_EQ("Unit", Str(Form->lblUnit->text()));
+  EXPECT_EQ("Base Unit", Str(Form->lblBaseUnit->text()));
+  EXPECT_EQ("&New Unit", Str(Form->btnAddCurr->text()));
+  EXPECT_EQ("[]", Str(Form->cbxParentheses->currentText()));
+  EXPECT_EQ("9.999,99", Str(Form->cmbSeparator->currentText()));
+  EXPECT_TRUE(Form->cbDefultPad->isChecked());
+  EXPECT_EQ("Before/After", Str(Form->cboSymbolSearchMode->currentText()));
+  EXPECT_EQ(5, Form->StyleFlags);
+  EXPECT_EQ(5, Form->DBGrid1->model()->rowCount());
+  EXPECT_TRUE(Form->Saved);
+  EXPECT_FALSE(Form->btnSaveData->isEnabled());
+  EXPECT_EQ(11, ReadTable(UnitsFile(ProgramDir()))->RecordCount());
+  EXPECT_EQ(0, Ui.BusyDepth);
+}
+
+TEST_F(TallysetWindow, SwitchingModeWithYesSavesFirst) {
+  Start();
+  SelectUnit("Irish Pound");
+  Ui.ExpectConfirmation("Delete Irish Pound?", mrYes);
+  Form->btnDeleteCurr->click();
+  Ui.ExpectWarning(SaveQuestion, mrYes);
+  ExpectSelector("lengths", mrOk);
+  Form->btnModeSelect->click();
+  EXPECT_EQ(10, ReadTable(UnitsFile(ProgramDir()))->RecordCount());
+  EXPECT_EQ("Length", CurrentModeFile());
+}
+
+TEST_F(TallysetWindow, CancellingTheSelectorReloadsTheModeFromItsFiles) {
+  Start();
+  SelectUnit("Deutsche Mark");
+  Retype(Form->dbeValue, "3");
+  Ui.ExpectWarning(SaveQuestion, mrNo);
+  ExpectSelector("lengths", mrCancel);
+  Form->btnModeSelect->click();
+  EXPECT_EQ("Currency", CurrentModeFile());
+  EXPECT_EQ("Currencies - Settings", Str(Form->lblCategory->text()));
+  ASSERT_TRUE(Dm->cdsData.Locate("Name", TVarValue("Deutsche Mark")));
+  EXPECT_DOUBLE_EQ(1.95583, Dm->cdsData.FieldByName("Value").AsFloat());
+  EXPECT_TRUE(Form->Saved);
+}
+
+TEST_F(TallysetWindow, AModeThatCannotBeOpenedLeavesTheOpenModeShown) {
+  fs::copy_file(Packets() / "broken-string-length.dat", FDir / "program" / "Length.dat",
+                fs::copy_options::overwrite_existing);
+  Start();
+  ExpectSelector("lengths", mrOk);
+  Ui.ExpectInformation("The mode \"lengths\" could not be opened.\r\n\r\n" +
+                       LoadError(UnitsFile(ProgramDir(), "Length")) +
+                       "\r\n\r\nThe mode \"Currencies\" is opened again.");
+  Form->btnModeSelect->click();
+  EXPECT_EQ("Currency", CurrentModeFile());
+  EXPECT_EQ("Currencies - Settings", Str(Form->lblCategory->text()));
+  EXPECT_TRUE(Dm->cdsData.Active());
+  EXPECT_TRUE(Dm->cdsSettings.Active());
+  EXPECT_EQ("Euro", Form->BaseUnit);
+  EXPECT_EQ(11, Form->DBGrid1->model()->rowCount());
+  EXPECT_EQ("Currency", Dm->cdsCategories.FieldByName("FileName").AsString());
+  EXPECT_TRUE(Form->Saved);
+}
+
+TEST_F(TallysetWindow, DeletingTheModeInUseAndCancellingOpensTheRemainingMode) {
+  Start();
+  Ui.ExpectDialog<TfrmCatSelect>([](TfrmCatSelect &d) {
+    d.btnDelete->click(); // the list stands on the mode in use
+    d.BitBtn1->click();
+    return static_cast<TModalResult>(d.result());
+  });
+  Ui.ExpectConfirmation("Delete Currency ?", mrYes);
+  Form->btnModeSelect->click();
+  EXPECT_FALSE(fs::exists(UnitsFile(ProgramDir())));
+  EXPECT_EQ("Length", CurrentModeFile());
+  EXPECT_EQ("lengths - Settings", Str(Form->lblCategory->text()));
+  EXPECT_TRUE(Dm->cdsData.Active());
+}
+
+TEST_F(TallysetWindow, ClosingAsksToSaveUnsavedChanges) {
+  struct Case {
+    TModalResult Answer;
+    bool Closes;
+    double StoredValue;
+  };
+  const Case cases[] = {{mrCancel, false, 1.95583}, {mrNo, true, 1.95583}, {mrYes, true, 2.5}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(ModalResultName(c.Answer));
+    TearDown();
+    SetUp();
+    Start();
+    SelectUnit("Deutsche Mark");
+    Retype(Form->dbeValue, "2.5");
+    Ui.ExpectWarning(SaveQuestion, c.Answer);
+    EXPECT_EQ(c.Closes, Form->close());
+    EXPECT_EQ(!c.Closes, Form->isVisible());
+    EXPECT_DOUBLE_EQ(c.StoredValue,
+                     UnitField(UnitsFile(ProgramDir()), "Deutsche Mark", "Value").AsFloat());
+    Ui.Verify();
+  }
+}
+
+TEST_F(TallysetWindow, ClosingWithoutChangesAsksNothingAndARefusedUnitKeepsTheWindowOpen) {
+  Start();
+  Ui.ExpectDialog<config::TfNewCurrency>([](config::TfNewCurrency &d) {
+    d.edtCurrName->setText("Gold");
+    d.BitBtn1->click();
+    return static_cast<TModalResult>(d.result());
+  });
+  Form->btnAddCurr->click();
+  Ui.ExpectWarning(SaveQuestion, mrYes);
+  Ui.ExpectInformation("You have to enter a value !");
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ("<no unit Gold>", UnitField(UnitsFile(ProgramDir()), "Gold", "Name").AsString());
+  Ui.ExpectWarning(SaveQuestion, mrNo);
+  EXPECT_TRUE(Form->close());
+  Stop();
+  Start();
+  EXPECT_TRUE(Form->close()) << "nothing changed: no question";
+}
+
+TEST_F(TallysetWindow, AServerInstallationWorksInTheSharedFolder) {
+  MakeServerInstall(ServerDir());
+  Start();
+  EXPECT_TRUE(Form->ServerInstall);
+  EXPECT_EQ(ServerDir(), Form->DataPath);
+  EXPECT_TRUE(Form->dbeDataPath->isEnabled());
+  // The settings take the folder they were found in at once.
+  EXPECT_EQ(ServerDir(), ReadTable(SettingsFile(ServerDir()))->FieldByName("ServerPath").AsString());
+  EXPECT_TRUE(Form->Saved);
+  Form->btnMoreLess->click();
+  const std::string newPath = "/srv/valutrix";
+  Retype(Form->dbeDataPath, QString::fromStdString(newPath));
+  Ui.ExpectInformation("IMPORTANT: The Data Path has changed\r\n\r\nYou need to do the following."
+                       "\r\n  1) Close the Tallyset program\r\n  2) Copy all the files \r\n   "
+                       "From: " + ServerDir() + " \r\n   To: " + newPath + ".");
+  Form->btnSaveData->click();
+  EXPECT_EQ(ServerDir(), Form->DataPath) << "the old folder until the next start";
+  EXPECT_EQ(newPath, ReadTable(ProgramDir() + "/Valutrix.sin")->FieldByName("ServerPath").AsString());
+  EXPECT_EQ(newPath, ReadTable(ServerDir() + "/Categories.Cfg")->FieldByName("ServerPath").AsString());
+  EXPECT_EQ(newPath, ReadTable(SettingsFile(ServerDir()))->FieldByName("ServerPath").AsString());
+}
+
+// Only the mode's own files are looked for: the folder named holds the mode list but not them.
+TEST_F(TallysetWindow, AServerFolderWithoutTheModesFilesAsksForAnother) {
+  const fs::path stale = FDir / "stale";
+  MakeServerInstall(stale.string());
+  fs::create_directories(stale);
+  for (const char *file : {"Categories.Cfg", "Categories.Dat"})
+    fs::copy_file(Packets() / file, stale / file);
+  Ui.ExpectDialog<config::TfCantFindData>([this](config::TfCantFindData &d) {
+    Retype(d.DBEdit1, QString::fromStdString(ServerDir()));
+    d.BitBtn1->click();
+    return static_cast<TModalResult>(d.result());
+  });
+  Start();
+  EXPECT_FALSE(Form->StartupFailed());
+  EXPECT_EQ(ServerDir(), Form->DataPath);
+  EXPECT_EQ(ServerDir(), ReadTable(ProgramDir() + "/Valutrix.sin")->FieldByName("ServerPath").AsString());
+  EXPECT_EQ(11, Form->DBGrid1->model()->rowCount());
+}
+
+TEST_F(TallysetWindow, GivingUpOnTheServerFolderEndsTheProgram) {
+  MakeServerInstall(ServerDir());
+  fs::remove(SettingsFile(ServerDir()));
+  Ui.ExpectDialog<config::TfCantFindData>(mrCancel);
+  Ui.ExpectInformation(StartFailure);
+  Start();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Form->StartupFailed());
+  EXPECT_FALSE(Form->isVisible());
+}
+
+} // namespace
