@@ -140,15 +140,6 @@ int VirtualKeyCode(const QKeyEvent &event) {
   }
 }
 
-// Tab and Shift+Tab move the focus to the next control; they are never typed into a box, so a
-// key-press handler that drops what is not a digit must not see them.
-TKeyPressEvent TypingKeys(TKeyPressEvent handler) {
-  return [handler = std::move(handler)](char32_t &key) {
-    if (key != U'\t')
-      handler(key);
-  };
-}
-
 // Sees the key presses of the whole application before their receivers do; the window picks
 // out its own.
 class TKeyPreview : public QObject {
@@ -281,8 +272,8 @@ void TfNumisel::ConnectHandlers() {
   ConnectUnitList(dbcFind, &TfNumisel::dbcFindEnter, &TfNumisel::dbcFindClick);
   ConnectUnitList(dbcbAppend, &TfNumisel::dbcbAppendEnter, &TfNumisel::dbcbAppendClick);
   edtValue->installEventFilter(this);
-  SetOnKeyPress(edtValue, TypingKeys([this](char32_t &key) { edtValueKeyPress(key); }));
-  SetOnKeyPress(cbbDecimals, TypingKeys([this](char32_t &key) { cbbDecimalsKeyPress(key); }));
+  SetOnKeyPress(edtValue, [this](char32_t &key) { edtValueKeyPress(key); });
+  SetOnKeyPress(cbbDecimals, [this](char32_t &key) { cbbDecimalsKeyPress(key); });
   connect(cbbDecimals->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { cbbDecimalsChange(); }));
   connect(cbbDecimals, &QComboBox::activated, this, Guarded([this] { cbbDecimalsChange(); }));
   connect(cbxNumberFormat, &QComboBox::activated, this, Guarded([this] { cbxNumberFormatChange(); }));
@@ -512,17 +503,16 @@ void TfNumisel::btnModeClick() {
   ShowModeName(displayName);
 }
 
-// The settings are not applied again: the units, decimals and style the user chose stay. The
-// chosen units are read again from the reloaded table, though, so that the result is worked out
-// with the values just fetched rather than the ones they replaced.
+// The settings are not applied again: the units, decimals and style the user chose stay, and the
+// lists go on showing the chosen units across the reload. Those units are read again from the
+// reloaded table, though, so that the result is worked out with the values just fetched rather
+// than the ones they replaced.
 void TfNumisel::btnUpdateClick() {
   TBusyCursor busy;
-  const std::string fromUnit = dbcFind->Text();
-  const std::string toUnit = dbcbAppend->Text();
   dmEuro->RefreshData();
-  LocateUnit(dbcFind, fromUnit);
+  LocateUnit(dbcFind, dbcFind->Text());
   dbcFindClick();
-  LocateUnit(dbcbAppend, toUnit);
+  LocateUnit(dbcbAppend, dbcbAppend->Text());
   dbcbAppendClick();
 }
 

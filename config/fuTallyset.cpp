@@ -74,9 +74,6 @@ std::vector<std::string> ScreenFonts() {
   return names;
 }
 
-// Tab moves the focus to the next control; it is never typed, so a key filter must not see it.
-bool IsTabKey(char32_t key) { return key == U'\t'; }
-
 } // namespace
 
 TfTallyset::TfTallyset(QWidget *parent)
@@ -511,8 +508,6 @@ void TfTallyset::dbeTextChange() {
 
 // A value is typed as digits and separators only, so it cannot be made negative.
 void TfTallyset::dbeValueKeyPress(char32_t &key) {
-  if (IsTabKey(key))
-    return;
   const bool digit = key >= U'0' && key <= U'9';
   const bool kept = digit || key == U',' || key == U'.' || key == 8 || key == 3 || key == 22 ||
                     key == 24;

@@ -6,11 +6,11 @@
 //   style.SetFlags(StyleFlagsFromBytesText(cfg.FieldByName("Bytes").AsString()));
 //   EditTextStyle(style);                 // OK: style.Flags() is what the user ticked
 //   cfg.FieldByName("Bytes").SetAsString(StyleFlagsToBytesText(style.Flags()));
+#include "StyleFlagsText.h" // StyleFlagsToBytesText, StyleFlagsFromBytesText
+
 #include <QDialog>
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 class QCheckBox;
 class QFrame;
@@ -51,12 +51,6 @@ private:
   bool FStrikeOut = false;
   bool FSmallCaps = false;
 };
-
-// The settings field Bytes holds the byte as one character whose code (in the data files' code
-// page) is the byte; a byte of 0 is an empty field.
-std::string StyleFlagsToBytesText(std::uint8_t flags);
-// The code of the field's first character; 0 for an empty text or one that cannot be read.
-std::uint8_t StyleFlagsFromBytesText(std::string_view text);
 
 // The "Format Options" dialog. Superscript and subscript exclude each other here (ticking one
 // unticks the other), though not in the byte; strike-out and small capitals are kept in hidden

@@ -5,6 +5,7 @@
 #include "InstallFolder.h"
 #include "ModeFiles.h"
 #include "PacketDates.h"
+#include "StyleFlagsText.h"
 #include "UiPorts.h"
 
 namespace {
@@ -21,19 +22,12 @@ int DigitValue(char c) {
   return c - '0';
 }
 
-// The style flags byte is the code of the first character of Bytes; 0 when the field is missing,
-// blank or unreadable.
+// The style flags byte of the settings field Bytes; 0 when the field is missing, blank or
+// unreadable (a value of another type that cannot be written as text).
 std::uint8_t ReadStyleFlags(TClientDataSet &cfg) {
   try {
     TField *bytes = cfg.FindField("Bytes");
-    if (!bytes || bytes->IsNull())
-      return 0;
-    std::string text = bytes->AsString();
-    if (text.empty())
-      return 0;
-    std::u32string chars = Utf8ToU32(text);
-    std::string code = Utf8ToCp1252(U32ToUtf8(chars.substr(0, 1)));
-    return static_cast<std::uint8_t>(code[0]);
+    return bytes && !bytes->IsNull() ? StyleFlagsFromBytesText(bytes->AsString()) : 0;
   } catch (const Exception &) {
     return 0;
   }

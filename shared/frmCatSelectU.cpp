@@ -12,15 +12,14 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace {
@@ -28,25 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int GlyphSize = 16;
-
-// Hands every cell of the grid to its owner-draw event; without one the cell is drawn as usual.
-class TOwnerDrawDelegate : public QStyledItemDelegate {
-public:
-  explicit TOwnerDrawDelegate(TCatSelectGrid *grid) : QStyledItemDelegate(grid), FGrid(grid) {}
-  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-    if (!FGrid->OnDrawColumnCell) {
-      QStyledItemDelegate::paint(painter, option, index);
-      return;
-    }
-    painter->save();
-    FGrid->OnDrawColumnCell(*painter, option.rect, index.row(),
-                            option.state.testFlag(QStyle::State_Selected));
-    painter->restore();
-  }
-
-private:
-  TCatSelectGrid *FGrid;
-};
 
 // The pictures of the three configuration buttons, drawn on a transparent ground so that a cell
 // shows its own colour around the default mark.
@@ -150,137 +130,10 @@ void DeleteModeFile(const std::string &path) {
 
 } // namespace
 
-// TCatSelectGrid --------------------------------------------------------------------------------
-
-TCatSelectGrid::TCatSelectGrid(QWidget *parent) : QTableWidget(parent) {
-  setColumnCount(1);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setShowGrid(true);
-  setItemDelegate(new TOwnerDrawDelegate(this));
-  verticalHeader()->setFixedWidth(12); // the row indicator
-  verticalHeader()->setDefaultSectionSize(18);
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  // The selected row stays marked when the grid loses the focus.
-  QPalette colours = palette();
-  colours.setColor(QPalette::Inactive, QPalette::Highlight,
-                   colours.color(QPalette::Active, QPalette::Highlight));
-  colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   colours.color(QPalette::Active, QPalette::HighlightedText));
-  setPalette(colours);
-  connect(this, &QTableWidget::currentCellChanged, this,
-          GuardedWith<int, int, int, int>([this](int row, int, int, int) { UserMovedTo(row); }));
-  connect(this, &QTableWidget::cellDoubleClicked, this, GuardedWith<int, int>([this](int, int) {
-            if (OnDblClick)
-              OnDblClick();
-          }));
-}
-
-TCatSelectGrid::~TCatSelectGrid() {
-  Unbind();
-}
-
-void TCatSelectGrid::SetColumn(const std::string &fieldName, const QString &title, int width) {
-  FFieldName = fieldName;
-  auto *header = new QTableWidgetItem(title);
-  QFont bold = font();
-  bold.setBold(true);
-  header->setFont(bold);
-  setHorizontalHeaderItem(0, header);
-  setColumnWidth(0, width);
-  Reload();
-}
-
-void TCatSelectGrid::Unbind() {
-  if (FSource)
-    for (int id : FSubscriptions)
-      FSource->Unsubscribe(id);
-  FSubscriptions.clear();
-  FSource = nullptr;
-}
-
-void TCatSelectGrid::SetDataSource(TDataSource *source) {
-  Unbind();
-  FSource = source;
-  if (FSource) {
-    FSubscriptions.push_back(FSource->SubscribeStateChange([this](TDataSource &) { Reload(); }));
-    FSubscriptions.push_back(FSource->SubscribeDataChange([this](TDataSource &, TField *) { Reload(); }));
-  }
-  Reload();
-}
-
-TVarValue TCatSelectGrid::RowValue(int row, std::string_view fieldName) const {
-  if (row < 0 || row >= static_cast<int>(FRows.size()))
-    return {};
-  for (std::size_t i = 0; i < FFieldNames.size(); ++i)
-    if (SameText(FFieldNames[i], fieldName))
-      return FRows[static_cast<std::size_t>(row)][i];
-  return {};
-}
-
-QBrush TCatSelectGrid::CellBrush(bool selected) const {
-  return palette().brush(selected ? QPalette::Highlight : QPalette::Base);
-}
-
-QColor TCatSelectGrid::CellTextColor(bool selected) const {
-  return palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
-}
-
-void TCatSelectGrid::Reload() {
-  TClientDataSet *data = FSource ? FSource->DataSet() : nullptr;
-  const bool active = data && data->Active() && FSource->Enabled();
-  // A row being edited is shown again once it is posted; reading rows now would move off it.
-  if (FReloading || (active && data->State() != TDataSetState::dsBrowse))
-    return;
-  FReloading = true;
-  FFieldNames.clear();
-  FRows.clear();
-  if (active) {
-    for (int i = 0; i < data->FieldCount(); ++i)
-      FFieldNames.push_back(data->Fields(i).FieldName());
-    const int recNo = data->RecNo();
-    TControlsPaused paused(*data);
-    for (data->First(); !data->Eof(); data->Next()) {
-      std::vector<TVarValue> values;
-      for (int i = 0; i < data->FieldCount(); ++i)
-        values.push_back(data->Fields(i).Value());
-      FRows.push_back(std::move(values));
-    }
-    if (recNo > 0)
-      data->SetRecNo(recNo);
-  }
-  setRowCount(static_cast<int>(FRows.size()));
-  for (int row = 0; row < rowCount(); ++row)
-    setItem(row, 0, new QTableWidgetItem(QString::fromStdString(RowValue(row, FFieldName).AsString())));
-  FollowCursor();
-  FReloading = false;
-}
-
-void TCatSelectGrid::FollowCursor() {
-  TClientDataSet *data = FSource ? FSource->DataSet() : nullptr;
-  const int current = data && data->Active() ? data->RecNo() - 1 : -1;
-  QStringList indicators;
-  for (int row = 0; row < rowCount(); ++row)
-    indicators << (row == current ? QStringLiteral("\u25B8") : QString());
-  setVerticalHeaderLabels(indicators);
-  if (current >= 0 && current < rowCount())
-    setCurrentCell(current, 0);
-  else
-    setCurrentCell(-1, -1);
-}
-
-void TCatSelectGrid::UserMovedTo(int row) {
-  TClientDataSet *data = FSource ? FSource->DataSet() : nullptr;
-  if (FReloading || !data || !data->Active() || row < 0 || data->RecNo() == row + 1)
-    return;
-  data->SetRecNo(row + 1); // the grid follows through the data source
-}
-
 // TfrmCatSelect ---------------------------------------------------------------------------------
 
 TfrmCatSelect::TfrmCatSelect(QWidget *owner)
-    : QDialog(owner), DBGrid1(new TCatSelectGrid(this)), pnlConfig(MakePanel(this)),
+    : QDialog(owner), DBGrid1(new TDBGrid(this)), pnlConfig(MakePanel(this)),
       btnDefault(MakeButton(pnlConfig, "Set as &Default", DefaultGlyph())),
       btnNew(MakeButton(pnlConfig, "&New", NewGlyph())),
       btnDelete(MakeButton(pnlConfig, "&Delete", DeleteGlyph())), pnlSelect(MakePanel(this)),
@@ -298,10 +151,11 @@ TfrmCatSelect::TfrmCatSelect(QWidget *owner)
   layout->addWidget(pnlConfig);
   layout->addWidget(pnlSelect);
 
-  DBGrid1->SetColumn("DisplayName", QStringLiteral("Name"), 262);
+  DBGrid1->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection);
+  DBGrid1->SetColumns({{"DisplayName", QStringLiteral("Name"), true, 262}});
   DBGrid1->SetDataSource(DataSource1.get());
-  DBGrid1->OnDrawColumnCell = [this](QPainter &canvas, const QRect &rect, int row, bool selected) {
-    DBGrid1DrawColumnCell(canvas, rect, row, selected);
+  DBGrid1->OnDrawColumnCell = [this](QPainter &canvas, const QRect &rect, const TDBGridCell &cell) {
+    DBGrid1DrawColumnCell(canvas, rect, cell);
   };
   DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
   btnSelect->setDefault(true);
@@ -450,13 +304,20 @@ void TfrmCatSelect::DBGrid1DblClick() {
   btnSelect->click();
 }
 
-void TfrmCatSelect::DBGrid1DrawColumnCell(QPainter &canvas, const QRect &rect, int row, bool selected) {
-  canvas.fillRect(rect, DBGrid1->CellBrush(selected));
+// The row's Default; false for a row the grid cannot read now (while another row is being
+// edited) and for a mode list without the field, so drawing never fails.
+bool TfrmCatSelect::IsDefaultRow(const TDBGridCell &cell) const {
+  TDBGridModel &model = DBGrid1->Model();
+  TClientDataSet *data = model.DataSet();
+  return data && data->FindField("Default") && model.Record(cell.Row) && cell.Record.AsBoolean("Default");
+}
+
+void TfrmCatSelect::DBGrid1DrawColumnCell(QPainter &canvas, const QRect &rect, const TDBGridCell &cell) {
+  // The grid hands over the painter with the brush and pen of the cell's state.
+  canvas.fillRect(rect, canvas.brush());
   // The default mode carries the picture of "Set as Default"; every name starts 20 pixels in.
   const QIcon mark = btnDefault->icon();
-  if (!mark.isNull() && DBGrid1->RowValue(row, "Default").AsInteger() != 0)
+  if (!mark.isNull() && IsDefaultRow(cell))
     canvas.drawPixmap(rect.left() + 2, rect.top(), mark.pixmap(GlyphSize, GlyphSize));
-  canvas.setPen(DBGrid1->CellTextColor(selected));
-  canvas.drawText(rect.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                  QString::fromStdString(DBGrid1->RowValue(row, "DisplayName").AsString()));
+  canvas.drawText(rect.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, cell.Text); // DisplayName
 }

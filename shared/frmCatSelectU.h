@@ -11,61 +11,18 @@
 //   std::string displayName, fileName;
 //   frmCatSelect.ShowSelector(true, displayName, fileName);
 #include <QDialog>
-#include <QTableWidget>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "ClientDataSet.h"
+#include "DBGrid.h"
 #include "DataSource.h"
 
 class QPainter;
 class QPushButton;
 class QWidget;
 class TfNewCat;
-
-// A read-only grid of a data source's rows with owner-drawn cells: it shows the rows in the
-// dataset's order, follows and moves the dataset's current row, and hands every cell to
-// OnDrawColumnCell with the values of its row, which it keeps so that painting never moves the
-// dataset's cursor.
-class TCatSelectGrid : public QTableWidget {
-  Q_OBJECT
-public:
-  using TDrawColumnCellEvent =
-      std::function<void(QPainter &canvas, const QRect &rect, int row, bool selected)>;
-
-  explicit TCatSelectGrid(QWidget *parent = nullptr);
-  ~TCatSelectGrid() override;
-
-  // One column: the field shown, its title (bold) and its width in pixels.
-  void SetColumn(const std::string &fieldName, const QString &title, int width);
-  void SetDataSource(TDataSource *source);
-
-  // The value of field in the grid's row (0-based, in the dataset's order); blank when absent.
-  TVarValue RowValue(int row, std::string_view fieldName) const;
-  // The brush a cell is filled with: the selection's for the current row, else the grid's.
-  QBrush CellBrush(bool selected) const;
-  QColor CellTextColor(bool selected) const;
-
-  TDrawColumnCellEvent OnDrawColumnCell;
-  std::function<void()> OnDblClick;
-
-private:
-  void Unbind();
-  void Reload();
-  void FollowCursor();
-  void UserMovedTo(int row);
-
-  TDataSource *FSource = nullptr;
-  std::vector<int> FSubscriptions;
-  std::string FFieldName;
-  std::vector<std::string> FFieldNames;      // of the rows kept
-  std::vector<std::vector<TVarValue>> FRows; // values of every field, per row
-  bool FReloading = false;
-};
 
 class TfrmCatSelect : public QDialog {
   Q_OBJECT
@@ -84,7 +41,7 @@ public:
   void btnNewClick();
   void btnDeleteClick();
   void DBGrid1DblClick();
-  void DBGrid1DrawColumnCell(QPainter &canvas, const QRect &rect, int row, bool selected);
+  void DBGrid1DrawColumnCell(QPainter &canvas, const QRect &rect, const TDBGridCell &cell);
 
   // Set by the caller before ShowSelector; not owned.
   TClientDataSet *Categories = nullptr; // the mode list (rows of Categories.Dat)
@@ -92,7 +49,7 @@ public:
   TClientDataSet *UnitTable = nullptr;  // its schema is copied for a new mode
   TClientDataSet *Settings = nullptr;   // its row is the template of a new mode's settings
 
-  TCatSelectGrid *DBGrid1;
+  TDBGrid *DBGrid1;
   QWidget *pnlConfig;
   QPushButton *btnDefault;
   QPushButton *btnNew;
@@ -109,4 +66,5 @@ private:
   bool ModeFileNameInUse(const std::string &name) const;
   void WriteNewModeFiles(const std::string &name);
   void SaveCategories();
+  bool IsDefaultRow(const TDBGridCell &cell) const;
 };

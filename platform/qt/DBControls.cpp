@@ -2,10 +2,14 @@
 
 #include "Application.h"
 
+#include <algorithm>
+
 TFieldLink::TFieldLink(std::function<void()> onDataChange, std::function<void()> onUpdateData)
     : FOnDataChange(std::move(onDataChange)), FOnUpdateData(std::move(onUpdateData)) {}
 
-TFieldLink::~TFieldLink() { Unbind(); }
+TFieldLink::~TFieldLink() {
+  Unbind();
+}
 
 void TFieldLink::Unbind() {
   if (FSource)
@@ -84,6 +88,22 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget *parent)
     : QComboBox(parent), FList([this] { RefreshList(); }, [] {}),
       FData([this] { RefreshFromField(); }, [] {}) {
   connect(this, &QComboBox::activated, this, GuardedWith<int>([this](int i) { Picked(i); }));
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int i) { IndexChanged(i); });
+}
+
+// Whatever moves the box to a row (the user, SetText, the data field) makes that row's key the
+// one it keeps; refilling the list does not.
+void TDBLookupComboBox::IndexChanged(int index) {
+  if (FFilling)
+    return;
+  FKeyValue = index >= 0 && index < static_cast<int>(FKeys.size()) ? FKeys[static_cast<std::size_t>(index)]
+                                                                   : std::string();
+}
+
+// An empty key is no choice: it never shows a row whose key is blank.
+void TDBLookupComboBox::ShowKey(const std::string &key) {
+  const auto it = key.empty() ? FKeys.end() : std::find(FKeys.begin(), FKeys.end(), key);
+  setCurrentIndex(it == FKeys.end() ? -1 : static_cast<int>(it - FKeys.begin()));
 }
 
 void TDBLookupComboBox::SetListSource(TDataSource *source, const std::string &keyField,
@@ -96,12 +116,11 @@ void TDBLookupComboBox::SetListSource(TDataSource *source, const std::string &ke
 void TDBLookupComboBox::RefreshList() {
   TClientDataSet *data = FList.Source() ? FList.Source()->DataSet() : nullptr;
   // Moving through the rows would post or lose a row being edited: the list waits for the post.
-  const bool editing = data && (data->State() == TDataSetState::dsEdit ||
-                                data->State() == TDataSetState::dsInsert);
+  const bool editing =
+      data && (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert);
   if (FFilling || editing)
     return;
   FFilling = true;
-  const QString shown = currentText();
   std::vector<std::string> keys;
   QStringList items;
   if (data && data->Active() && data->FindField(FKeyField) && data->FindField(FListField)) {
@@ -116,17 +135,20 @@ void TDBLookupComboBox::RefreshList() {
       data->SetRecNo(recNo);
     data->EnableControls();
   }
-  if (keys != FKeys || count() != items.size()) {
+  if (keys != FKeys || items != FItems) {
     FKeys = std::move(keys);
+    FItems = std::move(items);
     clear();
-    addItems(items);
-    setCurrentIndex(findText(shown));
+    addItems(FItems);
+    ShowKey(FKeyValue); // a closed list empties the box, but the key stays for the reopen
   }
   FFilling = false;
 }
 
 void TDBLookupComboBox::SetText(const std::string &text) {
-  setCurrentIndex(findText(QString::fromStdString(text)));
+  const int index = findText(QString::fromStdString(text));
+  setCurrentIndex(index);
+  IndexChanged(index); // also when the box showed nothing already: the old key goes
 }
 
 void TDBLookupComboBox::Picked(int index) {
@@ -142,8 +164,8 @@ void TDBLookupComboBox::Picked(int index) {
 
 void TDBLookupComboBox::RefreshFromField() {
   if (TField *field = FData.Field()) {
-    const auto it = std::find(FKeys.begin(), FKeys.end(), field->AsString());
-    setCurrentIndex(it == FKeys.end() ? -1 : static_cast<int>(it - FKeys.begin()));
+    ShowKey(field->AsString());
+    FKeyValue = field->AsString();
   }
 }
 

@@ -66,6 +66,10 @@ public:
   std::string Text() const { return currentText().toStdString(); }
   // Shows the row whose list text is text (nothing shown when there is none).
   void SetText(const std::string &text);
+  // The key of the row the box stands on. It outlives the list: when the list source is closed
+  // and opened again (a reload), the box shows the row with this key again, or nothing while the
+  // list has no such row.
+  const std::string &KeyValue() const { return FKeyValue; }
   // Fills the list again from the list source.
   void RefreshList();
 
@@ -78,9 +82,13 @@ protected:
 private:
   void Picked(int index);
   void RefreshFromField();
+  void ShowKey(const std::string &key);
+  void IndexChanged(int index);
   TFieldLink FList;
   TFieldLink FData;
   std::string FKeyField, FListField;
-  std::vector<std::string> FKeys;
+  std::vector<std::string> FKeys; // of the rows listed, in the list's order
+  QStringList FItems;             // their list texts
+  std::string FKeyValue;
   bool FFilling = false;
 };

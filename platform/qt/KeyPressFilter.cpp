@@ -7,6 +7,9 @@
 #include <QLineEdit>
 
 char32_t KeyCharOf(const QKeyEvent &event) {
+  // Qt gives Tab the text "\t"; it is focus movement, never typing.
+  if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab)
+    return 0;
   if (event.key() == Qt::Key_Backspace)
     return 8;
   const bool ctrl = event.modifiers() & Qt::ControlModifier;

@@ -132,10 +132,11 @@ protected:
   void ExpectSelector(const QString &displayName, TModalResult result) {
     Ui.ExpectDialog<TfrmCatSelect>([displayName, result](TfrmCatSelect &d) {
       EXPECT_FALSE(d.pnlConfig->isVisible()) << "the calculator only selects";
-      const auto rows = d.DBGrid1->findItems(displayName, Qt::MatchExactly);
+      const QAbstractItemModel *model = d.DBGrid1->model();
+      const auto rows = model->match(model->index(0, 0), Qt::DisplayRole, displayName, -1, Qt::MatchExactly);
       EXPECT_EQ(1, rows.size()) << Str(displayName);
       if (!rows.empty())
-        d.DBGrid1->setCurrentCell(rows.front()->row(), 0);
+        d.DBGrid1->setCurrentIndex(rows.front());
       (result == mrOk ? d.btnSelect : d.BitBtn1)->click();
       return static_cast<TModalResult>(d.result());
     });
@@ -370,6 +371,14 @@ TEST_F(CalculatorWindow, DecimalsBoxRewritesTheResult) {
   Form->cbbDecimals->setCurrentIndex(2);
   emit Form->cbbDecimals->activated(2);
   EXPECT_EQ("126.974", Str(Form->edtResult->text()));
+  // The box takes only digits, yet Tab and Shift+Tab leave it and type nothing.
+  TypeDecimals("2");
+  QTest::keyClick(Form->cbbDecimals->lineEdit(), Qt::Key_Tab);
+  EXPECT_EQ(Form->BitBtn1, QApplication::focusWidget());
+  Form->cbbDecimals->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(Form->cbbDecimals->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Form->btnClac, QApplication::focusWidget());
+  EXPECT_EQ("2", Str(Form->cbbDecimals->currentText()));
 }
 
 TEST_F(CalculatorWindow, DecimalCommaStyleReadsAndWritesAmountsWithAComma) {

@@ -168,10 +168,11 @@ protected:
   void ExpectSelector(const QString &displayName, TModalResult result) {
     Ui.ExpectDialog<TfrmCatSelect>([displayName, result](TfrmCatSelect &d) {
       EXPECT_TRUE(d.pnlConfig->isVisibleTo(&d)) << "the configuration program manages modes";
-      const auto rows = d.DBGrid1->findItems(displayName, Qt::MatchExactly);
+      const QAbstractItemModel *model = d.DBGrid1->model();
+      const auto rows = model->match(model->index(0, 0), Qt::DisplayRole, displayName, -1, Qt::MatchExactly);
       EXPECT_EQ(1, rows.size()) << Str(displayName);
       if (!rows.empty())
-        d.DBGrid1->setCurrentCell(rows.front()->row(), 0);
+        d.DBGrid1->setCurrentIndex(rows.front());
       (result == mrOk ? d.btnSelect : d.BitBtn1)->click();
       return static_cast<TModalResult>(d.result());
     });

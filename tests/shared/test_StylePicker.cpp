@@ -10,15 +10,10 @@
 #include <QFrame>
 #include <QPushButton>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Hex(unsigned value) {
   char text[8];
@@ -192,61 +187,32 @@ TEST(EditTextStyle, ClosingWithEscapeIsCancel) {
   EXPECT_FALSE(style.Italic());
 }
 
-TEST(BytesField, HoldsTheByteAsOneCharacterAndZeroAsEmpty) {
-  struct Case {
-    std::uint8_t Flags;
-    std::string Text; // as the settings field holds it in memory (UTF-8)
-  };
-  const Case cases[] = {
-      {0x00, ""}, {0x05, "\x05"}, {0x40, "@"}, {0x7F, "\x7F"}, {0x80, "\xE2\x82\xAC"}, // euro sign
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(Hex(c.Flags));
-    EXPECT_EQ(c.Text, StyleFlagsToBytesText(c.Flags));
-    EXPECT_EQ(c.Flags, StyleFlagsFromBytesText(c.Text));
-  }
-  EXPECT_EQ(0x05, StyleFlagsFromBytesText("\x05(ignored)")) << "only the first character counts";
-  EXPECT_EQ(0, StyleFlagsFromBytesText("\xE2\x9C\x93")) << "a character the files cannot hold";
-}
+// The round trip the configuration window makes: the picker opens on the byte of a settings row
+// and OK writes the ticked styles back into it.
+TEST(EditTextStyle, EditsTheBytesOfASettingsRow) {
+  TQtTestUi ui;
+  TClientDataSet cfg;
+  cfg.FieldDefs().Add("Bytes", TFieldType::ftString, 5);
+  cfg.CreateDataSet();
+  cfg.Append();
+  cfg.FieldByName("Bytes").SetAsString(StyleFlagsToBytesText(fsBold | fsSuperscript));
+  cfg.Post();
 
-// A settings row written with each byte and read back from its file.
-TEST(BytesField, ByteSurvivesASettingsFile) {
-  const fs::path dir = fs::temp_directory_path() / ("vx_style_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string file = (dir / "Mode.cfg").string();
-  for (std::uint8_t flags : {std::uint8_t(0x00), std::uint8_t(0x05), std::uint8_t(0x48)}) {
-    SCOPED_TRACE(Hex(flags));
-    {
-      TClientDataSet cfg;
-      cfg.FieldDefs().Add("Unit", TFieldType::ftString, 14);
-      cfg.FieldDefs().Add("Bytes", TFieldType::ftString, 5);
-      cfg.CreateDataSet();
-      cfg.Append();
-      cfg.FieldByName("Unit").SetAsString("Unit");
-      cfg.FieldByName("Bytes").SetAsString(StyleFlagsToBytesText(flags));
-      cfg.Post();
-      cfg.SaveToFile(file);
-    }
-    TClientDataSet cfg;
-    cfg.LoadFromFile(file);
-    EXPECT_EQ(flags == 0, cfg.FieldByName("Bytes").AsString().empty());
-    EXPECT_EQ(flags, StyleFlagsFromBytesText(cfg.FieldByName("Bytes").AsString()));
-  }
-  fs::remove_all(dir);
-}
-
-TEST(BytesField, ReadsTheSampleSettings) {
-  struct Case {
-    const char *File;
-    std::uint8_t Flags;
-  };
-  const Case cases[] = {{"Currency.cfg", 0x00}, {"Length.cfg", 0x05}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.File);
-    TClientDataSet cfg;
-    cfg.LoadFromFile(std::string(VALUTRIX_SHARED_TESTDATA_DIR) + "/packets/" + c.File);
-    EXPECT_EQ(c.Flags, StyleFlagsFromBytesText(cfg.FieldByName("Bytes").AsString()));
-  }
+  TTextStyleFlags style;
+  style.SetFlags(StyleFlagsFromBytesText(cfg.FieldByName("Bytes").AsString()));
+  // The style picker: Bold and Superscript are ticked; untick Bold, tick Italic, press OK.
+  ui.ExpectDialog<TfStylePicker>([](TfStylePicker &d) {
+    EXPECT_EQ((std::vector<std::string>{"Bold", "Superscript"}), TickedBoxes(d));
+    d.CheckBox1->click();
+    d.CheckBox2->click();
+    d.BitBtn1->click();
+    return static_cast<TModalResult>(d.result());
+  });
+  EditTextStyle(style);
+  cfg.Edit();
+  cfg.FieldByName("Bytes").SetAsString(StyleFlagsToBytesText(style.Flags()));
+  cfg.Post();
+  EXPECT_EQ("\x0A", cfg.FieldByName("Bytes").AsString()); // Italic | Superscript
 }
 
 } // namespace

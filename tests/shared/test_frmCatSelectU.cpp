@@ -64,22 +64,24 @@ std::set<std::string> FolderFiles(const fs::path &folder) {
 
 // What the user sees in the grid: the names in order, and the row that is selected.
 std::vector<std::string> Shown(const TfrmCatSelect &d) {
+  const QAbstractItemModel *model = d.DBGrid1->model();
   std::vector<std::string> names;
-  for (int row = 0; row < d.DBGrid1->rowCount(); ++row)
-    names.push_back(d.DBGrid1->item(row, 0)->text().toStdString());
+  for (int row = 0; row < model->rowCount(); ++row)
+    names.push_back(model->index(row, 0).data().toString().toStdString());
   return names;
 }
 
 std::string Selected(const TfrmCatSelect &d) {
-  const int row = d.DBGrid1->currentRow();
-  return row < 0 ? "" : d.DBGrid1->item(row, 0)->text().toStdString();
+  const QModelIndex current = d.DBGrid1->currentIndex();
+  return current.isValid() ? current.data().toString().toStdString() : "";
 }
 
 // The user clicks (or double-clicks) the nth row showing name.
 void ClickRow(TfrmCatSelect &d, const std::string &name, int nth = 0, bool dbl = false) {
-  for (int row = 0; row < d.DBGrid1->rowCount(); ++row)
-    if (d.DBGrid1->item(row, 0)->text().toStdString() == name && nth-- == 0) {
-      const QPoint at = d.DBGrid1->visualItemRect(d.DBGrid1->item(row, 0)).center();
+  const std::vector<std::string> names = Shown(d);
+  for (int row = 0; row < static_cast<int>(names.size()); ++row)
+    if (names[static_cast<std::size_t>(row)] == name && nth-- == 0) {
+      const QPoint at = d.DBGrid1->visualRect(d.DBGrid1->model()->index(row, 0)).center();
       QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, at);
       if (dbl)
         QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, at);
@@ -88,13 +90,15 @@ void ClickRow(TfrmCatSelect &d, const std::string &name, int nth = 0, bool dbl =
   ADD_FAILURE() << "no row " << name;
 }
 
-// Whether the default mark is painted left of a row's name: any pixel there that is not the
-// cell's own colour.
+// Whether the default mark is painted left of a row's name: any pixel there, above the row line,
+// that is not the cell's own colour (the selection's for the selected row, which stays marked).
 bool MarkDrawn(TfrmCatSelect &d, int row) {
   const QImage image = d.DBGrid1->viewport()->grab().toImage();
-  const QRect cell = d.DBGrid1->visualItemRect(d.DBGrid1->item(row, 0));
-  const QColor ground = d.DBGrid1->CellBrush(row == d.DBGrid1->currentRow()).color();
-  for (int y = cell.top(); y < cell.top() + 16 && y <= cell.bottom(); ++y)
+  const QRect cell = d.DBGrid1->visualRect(d.DBGrid1->model()->index(row, 0));
+  const bool selected = row == d.DBGrid1->currentIndex().row();
+  const QColor ground =
+      d.DBGrid1->palette().color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
+  for (int y = cell.top(); y < cell.top() + 16 && y < cell.bottom(); ++y)
     for (int x = cell.left() + 2; x < cell.left() + 18; ++x)
       if (image.pixelColor(x, y) != ground)
         return true;
@@ -103,7 +107,7 @@ bool MarkDrawn(TfrmCatSelect &d, int row) {
 
 std::vector<bool> Marks(TfrmCatSelect &d) {
   std::vector<bool> marks;
-  for (int row = 0; row < d.DBGrid1->rowCount(); ++row)
+  for (int row = 0; row < d.DBGrid1->model()->rowCount(); ++row)
     marks.push_back(MarkDrawn(d, row));
   return marks;
 }
@@ -200,10 +204,14 @@ TEST_F(ModeSelector, IsLaidOutWithTheGridAboveTwoPanels) {
     EXPECT_EQ(c.Picture, !c.Button->icon().isNull());
   }
   EXPECT_TRUE(d.btnSelect->isDefault());
-  EXPECT_EQ(1, d.DBGrid1->columnCount());
-  EXPECT_EQ("Name", d.DBGrid1->horizontalHeaderItem(0)->text().toStdString());
-  EXPECT_TRUE(d.DBGrid1->horizontalHeaderItem(0)->font().bold());
+  const QAbstractItemModel *grid = d.DBGrid1->model();
+  EXPECT_EQ(1, grid->columnCount());
+  EXPECT_EQ("Name", grid->headerData(0, Qt::Horizontal).toString().toStdString());
+  EXPECT_TRUE(grid->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
   EXPECT_EQ(262, d.DBGrid1->columnWidth(0));
+  EXPECT_EQ(static_cast<TDBGridOptions>(dgTitles | dgIndicator | dgColLines | dgRowLines | dgRowSelect |
+                                        dgAlwaysShowSelection),
+            d.DBGrid1->Options());
   EXPECT_EQ(QAbstractItemView::NoEditTriggers, d.DBGrid1->editTriggers());
   EXPECT_EQ(QAbstractItemView::SelectRows, d.DBGrid1->selectionBehavior());
   d.show();

@@ -71,6 +71,54 @@ TEST(DBControls, LookupListsTheRowsAndPickingMovesTheTable) {
   EXPECT_EQ(4, dbcFind.count()) << "a new row is offered";
 }
 
+// "Update Data" closes the unit table and loads it again from its file; the lookup box keeps
+// showing the unit the user chose while that unit is still in the table.
+TEST(DBControls, LookupKeepsItsKeyWhenTheListIsReloaded) {
+  TQtTestUi ui;
+  TUnits units;
+  TDBLookupComboBox dbcFind;
+  dbcFind.SetListSource(&units.Source, "Name", "Name");
+  dbcFind.SetText("Pound");
+  const std::string withPound = units.Table.SaveToBytes("units.dat");
+  units.Table.Locate("Name", TVarValue(std::string("Pound")));
+  units.Table.Delete();
+  const std::string withoutPound = units.Table.SaveToBytes("units.dat");
+
+  struct Case {
+    const char *Reload;
+    const std::string *Bytes;
+    std::string Shown;
+    int Count;
+  };
+  // The deletion above already took Pound off the list; the key waits for it to come back.
+  const Case cases[] = {{"with Pound", &withPound, "Pound", 3},
+                        {"without Pound", &withoutPound, "", 2},
+                        {"with Pound again", &withPound, "Pound", 3}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Reload);
+    units.Table.Close();
+    EXPECT_EQ(0, dbcFind.count());
+    EXPECT_EQ("", dbcFind.Text()) << "a closed list shows nothing";
+    units.Table.LoadFromBytes(*c.Bytes, "units.dat");
+    EXPECT_EQ(c.Count, dbcFind.count());
+    EXPECT_EQ(c.Shown, dbcFind.Text());
+    EXPECT_EQ("Pound", dbcFind.KeyValue());
+  }
+
+  // A choice made while the list lacks the key replaces it.
+  units.Table.Close();
+  units.Table.LoadFromBytes(withoutPound, "units.dat");
+  dbcFind.SetText("Yen");
+  units.Table.Close();
+  units.Table.LoadFromBytes(withPound, "units.dat");
+  EXPECT_EQ("Yen", dbcFind.Text());
+  dbcFind.SetText("Dollar");
+  EXPECT_EQ("", dbcFind.KeyValue()) << "a name not in the list is no key";
+  units.Table.Close();
+  units.Table.LoadFromBytes(withPound, "units.dat");
+  EXPECT_EQ("", dbcFind.Text());
+}
+
 TEST(DBControls, BoundLookupWritesTheChosenKey) {
   TQtTestUi ui;
   TUnits units;
