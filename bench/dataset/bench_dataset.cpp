@@ -105,6 +105,17 @@ void BM_LoadTable(benchmark::State &state) {
                                 static_cast<double>(std::filesystem::file_size(file));
 }
 
+// Decoding alone, from the file's bytes in memory: what the load adds to a raw read.
+void BM_LoadTableFromMemory(benchmark::State &state) {
+  const std::string bytes = ReadWholeFile(TableFile());
+  for (auto _ : state) {
+    TClientDataSet cds;
+    cds.LoadFromBytes(bytes, "units.dat");
+    benchmark::DoNotOptimize(cds.RecordCount());
+  }
+  SetBytes(state);
+}
+
 void BM_RawRead(benchmark::State &state) {
   const std::string &file = TableFile();
   for (auto _ : state)
@@ -150,6 +161,7 @@ void BM_RawWriteNoSync(benchmark::State &state) {
 }
 
 BENCHMARK(BM_LoadTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTableFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);

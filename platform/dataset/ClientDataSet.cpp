@@ -337,9 +337,25 @@ void TClientDataSet::Delete() {
 
 // Locate ----------------------------------------------------------------------------------------
 
+// Points the fields at a stored row for as long as it lives, then back at the current one.
+class TClientDataSet::TRowRead {
+public:
+  TRowRead(const TClientDataSet &dataSet, TRecordPtr record)
+      : FDataSet(dataSet), FPrevious(dataSet.FReadOverride) {
+    FDataSet.FReadOverride = record;
+  }
+  ~TRowRead() { FDataSet.FReadOverride = FPrevious; }
+  TRowRead(const TRowRead &) = delete;
+  TRowRead &operator=(const TRowRead &) = delete;
+
+private:
+  const TClientDataSet &FDataSet;
+  TRecordPtr FPrevious;
+};
+
 bool TClientDataSet::Matches(TRecordPtr record, const std::vector<int> &fields,
                              const std::vector<TVarValue> &values, TLocateOptions options) {
-  FReadOverride = record;
+  TRowRead read(*this, record);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const TField &field = *FFields[static_cast<std::size_t>(fields[i])];
     const TVarValue &value = values[i];
@@ -372,21 +388,48 @@ bool TClientDataSet::Locate(std::string_view fields, const std::vector<TVarValue
     throw EDatabaseError("Locate needs one value per field");
   const auto &view = View();
   std::size_t found = view.size();
-  try {
-    for (std::size_t i = 0; i < view.size() && found == view.size(); ++i)
-      if (Matches(view[i], positions, values, options))
-        found = i;
-  } catch (...) {
-    FReadOverride = nullptr;
-    throw;
-  }
-  FReadOverride = nullptr;
+  for (std::size_t i = 0; i < view.size() && found == view.size(); ++i)
+    if (Matches(view[i], positions, values, options))
+      found = i;
   if (found == view.size())
     return false;
   MoveTo(found);
   FEof = false;
   Scrolled();
   return true;
+}
+
+// Reading rows in place ---------------------------------------------------------------------------
+
+const TField &TClientDataSet::RowField(int field) const {
+  if (field < 0 || field >= FieldCount())
+    throw EDatabaseError("List index out of bounds (" + std::to_string(field) + ")");
+  return *FFields[static_cast<std::size_t>(field)];
+}
+
+TRecordPtr TClientDataSet::RowRecord(int recNo) const {
+  CheckActive();
+  if (recNo < 1 || recNo > RecordCount())
+    throw EDatabaseError("Record number " + std::to_string(recNo) + " out of range");
+  return View()[static_cast<std::size_t>(recNo - 1)];
+}
+
+std::string TClientDataSet::RowText(int recNo, int field) const {
+  const TField &column = RowField(field);
+  TRowRead read(*this, RowRecord(recNo));
+  return column.AsString();
+}
+
+TVarValue TClientDataSet::RowValue(int recNo, int field) const {
+  const TField &column = RowField(field);
+  TRowRead read(*this, RowRecord(recNo));
+  return column.Value();
+}
+
+bool TClientDataSet::RowIsNull(int recNo, int field) const {
+  const TField &column = RowField(field);
+  TRowRead read(*this, RowRecord(recNo));
+  return column.IsNull();
 }
 
 // Indexes ---------------------------------------------------------------------------------------

@@ -92,6 +92,14 @@ public:
   int RecordCount() const;
   bool IsEmpty() const { return RecordCount() == 0; }
 
+  // Reading row recNo (1-based in the current order, as RecNo counts) without moving the cursor
+  // and without a notice to bound controls or AfterScroll. The row as stored: a record being
+  // edited shows its stored values, an inserted one is not there, until it is posted.
+  // EDatabaseError on a closed dataset, a row that is not there or a field position out of range.
+  std::string RowText(int recNo, int field) const; // as TField::AsString reads it
+  TVarValue RowValue(int recNo, int field) const;  // as TField::Value; Null when blank
+  bool RowIsNull(int recNo, int field) const;
+
   // Editing.
   void Append();
   void Insert() { Append(); } // rows are kept in the order they were added
@@ -150,6 +158,9 @@ private:
   void MoveTo(std::size_t position);
   void Scrolled();
   void PlaceRecord(TRecordPtr record);
+  class TRowRead;
+  const TField &RowField(int field) const;
+  TRecordPtr RowRecord(int recNo) const;
   bool Matches(TRecordPtr record, const std::vector<int> &fields,
                const std::vector<TVarValue> &values, TLocateOptions options);
 
@@ -166,7 +177,8 @@ private:
   bool FEof = true;
   bool FBof = true;
   TRecordBuffer FBuffer; // the record being edited or inserted
-  TRecordPtr FReadOverride = nullptr; // a row Locate is looking at, read through the fields
+  // A row read through the fields in place of the current one, by Locate and the Row readers.
+  mutable TRecordPtr FReadOverride = nullptr;
   std::vector<TDataSource *> FSources;
   int FDisableCount = 0;
   bool FPendingStateChange = false;

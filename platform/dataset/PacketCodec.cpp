@@ -1,7 +1,6 @@
 #include "PacketCodec.h"
 
 #include "Encoding.h"
-#include "RecordStore.h"
 #include "TextUtils.h"
 #include "Utf8Text.h"
 
@@ -90,8 +89,6 @@ std::optional<TFieldCodec> CodecOf(const TPacketFieldDesc &desc) {
     codec.Size = desc.Width;
   else if (codec.Type == TFieldType::ftVarBytes)
     codec.Size = DeclaredWidth(desc) > 0 ? DeclaredWidth(desc) : 0xFFFF;
-  codec.SameInMemory = codec.Type != TFieldType::ftBoolean && codec.Type != TFieldType::ftSingle &&
-                       TRecordLayout::FixedWidth(codec.Type) == codec.Width;
   codec.Ansi = codec.Varying && (codec.Type == TFieldType::ftString || codec.Type == TFieldType::ftMemo);
   return codec;
 }

@@ -13,7 +13,6 @@ struct TFieldCodec {
   std::uint8_t Base = 0;   // base type (low 6 bits of the type word)
   bool Varying = false;    // a length prefix of Width bytes comes first
   std::uint16_t Width = 0; // the value's width, or the prefix's
-  bool SameInMemory = false; // a fixed value stored in a record exactly as in the file
   bool Ansi = false;         // Windows-1252 text with a length prefix
 };
 

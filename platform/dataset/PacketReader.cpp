@@ -10,6 +10,7 @@
 //                fields whose flag is 0; flag 1 blank, 2 the earlier version's value, 3 invalid
 // Nothing follows the last row. Every count and length is checked against the bytes left before
 // anything is allocated.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -29,6 +30,50 @@ std::string Hex(unsigned value, int digits) {
   return text;
 }
 
+// How a row's value of a field is taken from the file, decided once for the field instead of once
+// for every value.
+enum class TValueKind : std::uint8_t {
+  Copy1, Copy2, Copy4, Copy8, // the same bytes in the record as in the file
+  Boolean,                    // any width, any non-zero value true
+  Single,                     // a 4-byte float kept as a double
+  AnsiText,                   // Windows-1252 with a length prefix
+  FixedAnsiText,              // Windows-1252 in a fixed width, cut at the first NUL
+  WideText,                   // UTF-16LE, cut at the first NUL
+  Bytes                       // kept as they are
+};
+
+struct TFieldPlan {
+  TValueKind Kind = TValueKind::Bytes;
+  bool Prefixed = false;   // a length prefix of Width bytes comes first
+  std::uint16_t Width = 0; // the value's width in the file, or its prefix's
+  bool Varying = false;    // kept behind the fixed part of the record
+  std::uint32_t Slot = 0;  // the offset of the field's slot in the record
+  const std::string *What = nullptr; // "field \"Name\"", for messages
+};
+
+TValueKind KindOf(const TFieldCodec &codec) {
+  if (codec.Ansi)
+    return TValueKind::AnsiText;
+  switch (codec.Type) {
+  case TFieldType::ftBoolean: return TValueKind::Boolean;
+  case TFieldType::ftSingle: return TValueKind::Single;
+  case TFieldType::ftString:
+  case TFieldType::ftMemo: return TValueKind::FixedAnsiText;
+  case TFieldType::ftWideString: return TValueKind::WideText;
+  case TFieldType::ftBCD:
+  case TFieldType::ftBytes:
+  case TFieldType::ftVarBytes:
+  case TFieldType::ftBlob: return TValueKind::Bytes;
+  default: // integers, float, currency, date, time, date-time: same width in memory
+    switch (codec.Width) {
+    case 1: return TValueKind::Copy1;
+    case 2: return TValueKind::Copy2;
+    case 4: return TValueKind::Copy4;
+    default: return TValueKind::Copy8;
+    }
+  }
+}
+
 class TBinaryReader {
 public:
   TBinaryReader(std::string_view bytes, const std::string &fileName) : C(bytes, fileName) {}
@@ -41,23 +86,33 @@ private:
   TPacketProp ReadProp(std::string_view owner);
   void CheckFirstRow();
   void ReadRows();
-  void ReadRow(std::uint32_t row);
-  void ReadValue(int field);
-  std::string_view VaryingBytes(const TFieldCodec &codec, std::string_view what) {
-    return codec.Varying ? C.Prefixed(codec.Width, what) : C.Bytes(codec.Width, what);
+  void PlanRows();
+  void ReserveRecords();
+  void ReadRow(TByteCursor &c, std::uint32_t row);
+  void ReadValue(TByteCursor &c, TRecordBuilder &record, const TFieldPlan &plan);
+  bool ReadUnstored(TRecordBuilder &record, int field, unsigned flag, std::uint32_t row,
+                    std::size_t rowStart);
+  // Windows-1252 text: in the common case all ASCII, so the bytes are the text as they are.
+  void AppendText(TRecordBuilder &record, const TFieldPlan &plan, std::string_view bytes) {
+    if (!record.AppendAscii(plan.Slot, bytes))
+      record.AppendVarying(plan.Slot, Decode1252(bytes));
   }
-  bool CopyEarlier(int field, std::uint32_t row, std::size_t rowStart);
+  std::string_view Decode1252(std::string_view bytes);
+  std::string_view DecodeWide(std::string_view bytes);
+  [[noreturn]] void FailFlag(int field, std::uint32_t row, std::size_t rowStart) const;
+  TRecordPtr EarlierVersion(int field, std::uint32_t row, std::size_t rowStart) const;
   void PrepareChangeLog();
 
   TByteCursor C;
   TPacketContent FContent;
   std::vector<TFieldCodec> FCodecs;
+  std::vector<TFieldPlan> FPlans;
   std::vector<std::string> FWhat; // "field \"Name\"", for messages
   std::uint16_t FFieldCount = 0;
+  std::size_t FFlagBytes = 0; // of a row: 2 bits a field
   std::uint32_t FRowCount = 0;
   std::uint32_t FFlags = 0;
   std::uint16_t FFirstRow = 0;
-  TRecordBuilder FBuilder;
   std::string FText; // scratch for decoded text
   std::vector<std::uint32_t> FEarlier; // row -> its earlier version, from the change log
   std::vector<TRecordPtr> FAllRows;    // kept only when a change log may refer to them
@@ -184,123 +239,168 @@ void TBinaryReader::PrepareChangeLog() {
 }
 
 void TBinaryReader::ReadRows() {
-  const std::size_t flagBytes = (std::size_t(FFieldCount) * 2 + 7) / 8;
-  if (std::uint64_t(FRowCount) * (1 + flagBytes) > C.Left())
+  FFlagBytes = (std::size_t(FFieldCount) * 2 + 7) / 8;
+  if (std::uint64_t(FRowCount) * (1 + FFlagBytes) > C.Left())
     C.Fail("row count " + std::to_string(FRowCount) + " exceeds the size of the file", 14);
   PrepareChangeLog();
+  PlanRows();
+  ReserveRecords();
   FContent.Store.Rows().reserve(FRowCount);
+  TByteCursor c = C;
   for (std::uint32_t row = 1; row <= FRowCount; ++row)
-    ReadRow(row);
+    ReadRow(c, row);
+  C = c;
   if (!C.AtEnd())
     C.Fail("unexpected data after row " + std::to_string(FRowCount));
   FContent.Store.Rows().shrink_to_fit();
 }
 
-void TBinaryReader::ReadRow(std::uint32_t row) {
-  const std::size_t rowStart = C.Offset();
-  C.SetContext("truncated row", row);
-  const std::uint8_t status = C.U8("the status");
-  const std::string_view flags = C.Bytes((std::size_t(FFieldCount) * 2 + 7) / 8, "the flags");
+void TBinaryReader::PlanRows() {
   const TRecordLayout &layout = FContent.Store.Layout();
-  FBuilder.Begin(layout);
-  unsigned nullBits = 0;
+  FPlans.clear();
   for (int i = 0; i < FFieldCount; ++i) {
-    const unsigned flag = (static_cast<std::uint8_t>(flags[std::size_t(i) / 4]) >> (2 * (i % 4))) & 3;
-    if (flag == 0)
-      ReadValue(i);
-    else if (flag == 1 || (flag == 2 && !CopyEarlier(i, row, rowStart)))
-      nullBits |= 1u << (i & 7);
-    else if (flag == 3)
-      C.Fail("invalid flag 3 of field \"" + FContent.Fields.Items(i).Name() + "\" in row " +
-                 std::to_string(row),
-             rowStart + 1 + std::size_t(i) / 4);
-    if ((i & 7) == 7 || i + 1 == FFieldCount) {
-      FBuilder.SetNullBits(std::size_t(i) / 8, static_cast<std::uint8_t>(nullBits));
-      nullBits = 0;
-    }
+    const TFieldCodec &codec = FCodecs[static_cast<std::size_t>(i)];
+    FPlans.push_back({KindOf(codec), codec.Varying, codec.Width, layout.IsVarying(i),
+                      static_cast<std::uint32_t>(layout.SlotOffset(i)),
+                      &FWhat[static_cast<std::size_t>(i)]});
   }
-  const TRecordPtr record = FContent.Store.Store(FBuilder.Finish());
-  if (!FEarlier.empty())
-    FAllRows.push_back(record);
-  if ((status & 3) == 0)
-    FContent.Store.Rows().push_back(record);
 }
 
-// Takes a value marked "not changed" from the row's earlier version; false when that is blank.
-bool TBinaryReader::CopyEarlier(int field, std::uint32_t row, std::size_t rowStart) {
+// One chunk for the whole table when the row count, already checked against the bytes left, says
+// how big it is: each row's fixed part, and the bytes of its varying values, about the bytes left
+// less the rows' status, flags and fixed values. The guess follows from the file's size and is
+// capped at 64 MiB; when it is too small, the rows that do not fit take more chunks.
+void TBinaryReader::ReserveRecords() {
+  constexpr std::uint64_t MaxReserve = std::uint64_t(64) << 20;
+  const TRecordLayout &layout = FContent.Store.Layout();
+  std::uint64_t fileFixed = 1 + FFlagBytes;
+  for (const TFieldPlan &plan : FPlans)
+    fileFixed += plan.Width;
+  const std::uint64_t rows = FRowCount;
+  const std::uint64_t varying = C.Left() > rows * fileFixed ? C.Left() - rows * fileFixed : 0;
+  const std::uint64_t size =
+      rows * layout.FixedSize() + (layout.VaryingFields().empty() ? 0 : varying);
+  FContent.Store.Reserve(static_cast<std::size_t>(std::min(size, MaxReserve)));
+}
+
+// The loop every row of every load goes through. The cursor (a copy of C for the rows) and the
+// record being built are locals, which the compiler keeps apart from the bytes the record is
+// written with; all that is rare (a fault, a text that is not ASCII, a value of an earlier version)
+// is out of line.
+void TBinaryReader::ReadRow(TByteCursor &c, std::uint32_t row) {
+  TRecordBuilder record(FContent.Store);
+  const std::size_t rowStart = c.Offset();
+  c.SetContext("truncated row", row);
+  const std::uint8_t status = c.U8("the status");
+  const auto *flags =
+      reinterpret_cast<const std::uint8_t *>(c.Bytes(FFlagBytes, "the flags").data());
+  const TFieldPlan *plans = FPlans.data();
+  const int count = FFieldCount;
+  record.Begin();
+  unsigned flagBits = 0; // the flags of the fields up to the next multiple of 4, 2 bits each
+  for (int i = 0; i < count; ++i, flagBits >>= 2) {
+    if ((i & 3) == 0)
+      flagBits = flags[i >> 2];
+    const unsigned flag = flagBits & 3;
+    if (flag == 0) {
+      ReadValue(c, record, plans[i]);
+    } else if (!ReadUnstored(record, i, flag, row, rowStart)) {
+      record.SetNull(i);
+      if (plans[i].Varying)
+        record.EndVarying(plans[i].Slot);
+    }
+  }
+  // A row that is not current is kept only while a change log may take values from it.
+  const bool current = (status & 3) == 0;
+  if (!current && FEarlier.empty())
+    return;
+  const TRecordPtr stored = record.Finish();
+  if (!FEarlier.empty())
+    FAllRows.push_back(stored);
+  if (current)
+    FContent.Store.Rows().push_back(stored);
+}
+
+inline void TBinaryReader::ReadValue(TByteCursor &c, TRecordBuilder &record,
+                                     const TFieldPlan &plan) {
+  const std::string_view what = *plan.What;
+  std::uint8_t *slot = record.Slot(plan.Slot);
+  switch (plan.Kind) {
+  case TValueKind::Copy1: std::memcpy(slot, c.Bytes(1, what).data(), 1); return;
+  case TValueKind::Copy2: std::memcpy(slot, c.Bytes(2, what).data(), 2); return;
+  case TValueKind::Copy4: std::memcpy(slot, c.Bytes(4, what).data(), 4); return;
+  case TValueKind::Copy8: std::memcpy(slot, c.Bytes(8, what).data(), 8); return;
+  case TValueKind::AnsiText: AppendText(record, plan, c.Prefixed(plan.Width, what)); return;
+  case TValueKind::Boolean: *slot = c.Unsigned(plan.Width, what) != 0 ? 1 : 0; return;
+  case TValueKind::Single: {
+    const auto bits = static_cast<std::uint32_t>(c.Unsigned(4, what));
+    float single;
+    std::memcpy(&single, &bits, sizeof single);
+    const double value = single;
+    std::memcpy(slot, &value, sizeof value);
+    return;
+  }
+  case TValueKind::FixedAnsiText: {
+    const std::string_view bytes = c.Bytes(plan.Width, what);
+    AppendText(record, plan, bytes.substr(0, bytes.find('\0')));
+    return;
+  }
+  case TValueKind::WideText:
+  case TValueKind::Bytes: {
+    const std::string_view bytes =
+        plan.Prefixed ? c.Prefixed(plan.Width, what) : c.Bytes(plan.Width, what);
+    record.AppendVarying(plan.Slot,
+                         plan.Kind == TValueKind::WideText ? DecodeWide(bytes) : bytes);
+    return;
+  }
+  }
+}
+
+std::string_view TBinaryReader::Decode1252(std::string_view bytes) {
+  DecodeCp1252(bytes, FText);
+  return FText;
+}
+
+// UTF-16LE text, which ends at its first NUL.
+std::string_view TBinaryReader::DecodeWide(std::string_view bytes) {
+  FText = Utf16LeToUtf8(bytes);
+  return std::string_view(FText).substr(0, FText.find('\0'));
+}
+
+// A field whose value the row does not store: blank (flag 1), the earlier version's (flag 2), or
+// invalid (flag 3). False when the field is blank.
+bool TBinaryReader::ReadUnstored(TRecordBuilder &record, int field, unsigned flag,
+                                 std::uint32_t row, std::size_t rowStart) {
+  if (flag == 1)
+    return false;
+  if (flag == 3)
+    FailFlag(field, row, rowStart);
+  const TRecordPtr source = EarlierVersion(field, row, rowStart);
+  const TRecordLayout &layout = FContent.Store.Layout();
+  if (layout.IsNull(source, field))
+    return false;
+  const std::size_t slot = layout.SlotOffset(field);
+  if (layout.IsVarying(field))
+    record.AppendVarying(slot, layout.Varying(source, field));
+  else
+    std::memcpy(record.Slot(slot), layout.Slot(source, field), layout.SlotWidth(field));
+  return true;
+}
+
+void TBinaryReader::FailFlag(int field, std::uint32_t row, std::size_t rowStart) const {
+  C.Fail("invalid flag 3 of field \"" + FContent.Fields.Items(field).Name() + "\" in row " +
+             std::to_string(row),
+         rowStart + 1 + std::size_t(field) / 4);
+}
+
+// The earlier version of a row with a value marked "not changed".
+TRecordPtr TBinaryReader::EarlierVersion(int field, std::uint32_t row, std::size_t rowStart) const {
   const std::uint32_t earlier = FEarlier.empty() ? 0 : FEarlier[row];
   if (earlier == 0)
     C.Fail("field \"" + FContent.Fields.Items(field).Name() + "\" of row " + std::to_string(row) +
                " is marked unchanged but the row has no earlier version",
            rowStart);
-  const TRecordLayout &layout = FContent.Store.Layout();
-  const TRecordPtr source = FAllRows[earlier - 1];
-  if (layout.IsNull(source, field))
-    return false;
-  if (layout.IsVarying(field))
-    FBuilder.AppendVarying(field, layout.Varying(source, field));
-  else
-    std::memcpy(FBuilder.Slot(field), layout.Slot(source, field), layout.SlotWidth(field));
-  return true;
-}
-
-void TBinaryReader::ReadValue(int field) {
-  const TFieldCodec &codec = FCodecs[static_cast<std::size_t>(field)];
-  const std::string &what = FWhat[static_cast<std::size_t>(field)];
-  // The unit tables' values first: plain numbers and short single-byte texts.
-  if (codec.SameInMemory) {
-    std::memcpy(FBuilder.Slot(field), C.Bytes(codec.Width, what).data(), codec.Width);
-    return;
-  }
-  if (codec.Ansi) {
-    const std::string_view bytes = C.Prefixed(codec.Width, what);
-    if (IsAscii(bytes)) {
-      FBuilder.AppendVarying(field, bytes);
-    } else {
-      DecodeCp1252(bytes, FText);
-      FBuilder.AppendVarying(field, FText);
-    }
-    return;
-  }
-  switch (codec.Type) {
-  case TFieldType::ftBoolean:
-    *FBuilder.Slot(field) = C.Unsigned(codec.Width, what) != 0 ? 1 : 0;
-    return;
-  case TFieldType::ftSingle: {
-    const auto bits = static_cast<std::uint32_t>(C.Unsigned(4, what));
-    float single;
-    std::memcpy(&single, &bits, sizeof single);
-    const double value = single;
-    std::memcpy(FBuilder.Slot(field), &value, sizeof value);
-    return;
-  }
-  case TFieldType::ftString:
-  case TFieldType::ftMemo: {
-    std::string_view bytes = VaryingBytes(codec, what);
-    if (!codec.Varying)
-      bytes = bytes.substr(0, bytes.find('\0'));
-    if (IsAscii(bytes)) { // the common case: the bytes are the text
-      FBuilder.AppendVarying(field, bytes);
-      return;
-    }
-    DecodeCp1252(bytes, FText);
-    FBuilder.AppendVarying(field, FText);
-    return;
-  }
-  case TFieldType::ftWideString: {
-    FText = Utf16LeToUtf8(VaryingBytes(codec, what));
-    FBuilder.AppendVarying(field, std::string_view(FText).substr(0, FText.find('\0')));
-    return;
-  }
-  case TFieldType::ftBCD:
-  case TFieldType::ftBytes:
-  case TFieldType::ftVarBytes:
-  case TFieldType::ftBlob: FBuilder.AppendVarying(field, VaryingBytes(codec, what)); return;
-  default: { // integers, float, currency, date, time, date-time: same width in memory
-    const std::string_view bytes = C.Bytes(codec.Width, what);
-    std::memcpy(FBuilder.Slot(field), bytes.data(), bytes.size());
-  }
-  }
+  return FAllRows[earlier - 1];
 }
 
 } // namespace

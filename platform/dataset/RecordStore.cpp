@@ -109,25 +109,6 @@ void TRecordBuffer::EncodeTo(std::uint8_t *target) const {
   }
 }
 
-void TRecordBuilder::Begin(const TRecordLayout &layout) {
-  FLayout = &layout;
-  FSize = layout.FixedSize();
-  if (FBytes.size() < FSize + 256)
-    FBytes.resize(FSize + 256);
-  std::memset(FBytes.data(), 0, FSize);
-  FLengths.assign(layout.VaryingFields().size(), 0);
-}
-
-std::string_view TRecordBuilder::Finish() {
-  auto end = static_cast<std::uint32_t>(FLayout->FixedSize());
-  const auto &varying = FLayout->VaryingFields();
-  for (std::size_t k = 0; k < varying.size(); ++k) {
-    end += FLengths[k];
-    std::memcpy(FBytes.data() + FLayout->SlotOffset(varying[k]), &end, sizeof end);
-  }
-  return {reinterpret_cast<const char *>(FBytes.data()), FSize};
-}
-
 void TRecordArena::NewChunk(std::size_t size) {
   const std::size_t grown = FChunks.empty() ? FirstChunkSize : std::min(2 * FLastChunk, MaxChunkSize);
   FLastChunk = grown;
@@ -136,6 +117,13 @@ void TRecordArena::NewChunk(std::size_t size) {
   FNext = FChunks.back().get();
   FLeft = chunk;
   FReserved += chunk;
+}
+
+std::uint8_t *TRecordArena::MoveOpen(std::size_t used, std::size_t size) {
+  const std::uint8_t *built = FNext;
+  NewChunk(size);
+  std::memcpy(FNext, built, used);
+  return FNext;
 }
 
 void TRecordArena::Clear() {

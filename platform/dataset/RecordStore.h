@@ -64,32 +64,6 @@ private:
   std::vector<int> FVaryingFields;
 };
 
-// Builds one record in a single pass, fields in order, the way a packet reader meets them: the
-// fixed part first, each varying value appended behind it. One scratch buffer serves every row.
-class TRecordBuilder {
-public:
-  // Starts a record whose null bits the caller sets, eight fields a byte.
-  void Begin(const TRecordLayout &layout);
-  void SetNullBits(std::size_t byte, std::uint8_t bits) { FBytes[byte] = bits; }
-  std::uint8_t *Slot(int field) { return FBytes.data() + FLayout->SlotOffset(field); }
-  // The value of a varying field; varying fields must come in field order.
-  void AppendVarying(int field, std::string_view bytes) {
-    if (FSize + bytes.size() > FBytes.size())
-      FBytes.resize(2 * (FSize + bytes.size()));
-    std::memcpy(FBytes.data() + FSize, bytes.data(), bytes.size());
-    FSize += bytes.size();
-    FLengths[FLayout->VaryingIndex(field)] = static_cast<std::uint32_t>(bytes.size());
-  }
-  // The bytes of the record, every varying field's end set.
-  std::string_view Finish();
-
-private:
-  const TRecordLayout *FLayout = nullptr;
-  std::vector<std::uint8_t> FBytes; // FSize bytes used
-  std::size_t FSize = 0;
-  std::vector<std::uint32_t> FLengths; // of the varying values, in field order
-};
-
 // A record being built or edited: fixed part as bytes, varying values as strings whose capacity is
 // kept between rows, so filling it row after row allocates nothing.
 class TRecordBuffer {
@@ -126,17 +100,37 @@ private:
 class TRecordArena {
 public:
   std::uint8_t *Allocate(std::size_t size) {
-    if (size > FLeft)
-      NewChunk(size);
-    std::uint8_t *result = FNext;
-    FNext += size;
-    FLeft -= size;
+    std::uint8_t *result = Open(size);
+    Commit(size);
     return result;
   }
+  // A record built in place at the top of the current chunk: Open makes room for `size` bytes,
+  // Grow makes room for `size` in all (moving the `used` bytes built so far to a new chunk when
+  // this one is full) and returns where the record now starts; Commit keeps its first `size`
+  // bytes. A record never committed is overwritten by the next one.
+  std::uint8_t *Open(std::size_t size) {
+    if (size > FLeft || FNext == nullptr) // even an empty record gets a real address
+      NewChunk(size);
+    return FNext;
+  }
+  std::uint8_t *Grow(std::size_t used, std::size_t size) {
+    return size <= FLeft ? FNext : MoveOpen(used, size);
+  }
+  void Commit(std::size_t size) {
+    FNext += size;
+    FLeft -= size;
+  }
+  // Room for `size` more bytes in one chunk, for a table whose size is known before its rows.
+  void Reserve(std::size_t size) {
+    if (size > FLeft)
+      NewChunk(size);
+  }
+  std::size_t Left() const { return FLeft; } // free bytes of the current chunk
   void Clear();
   std::size_t BytesReserved() const { return FReserved; }
 
 private:
+  std::uint8_t *MoveOpen(std::size_t used, std::size_t size);
   // Chunks grow from small to large, so a one-row table stays small and a big one needs few.
   static constexpr std::size_t FirstChunkSize = 4 * 1024;
   static constexpr std::size_t MaxChunkSize = 256 * 1024;
@@ -159,17 +153,132 @@ public:
 
   const TRecordLayout &Layout() const { return FLayout; }
   TRecordPtr Store(const TRecordBuffer &buffer); // the record, not yet placed in Rows()
-  TRecordPtr Store(std::string_view recordBytes) {
-    std::uint8_t *record = FArena.Allocate(recordBytes.size());
-    std::memcpy(record, recordBytes.data(), recordBytes.size());
-    return record;
-  }
   std::vector<TRecordPtr> &Rows() { return FRows; }
   const std::vector<TRecordPtr> &Rows() const { return FRows; }
+  // Room for `bytes` of records in one piece, when a reader knows about how many it will store.
+  void Reserve(std::size_t bytes) { FArena.Reserve(bytes); }
   void Clear();
 
 private:
+  friend class TRecordBuilder;
   TRecordLayout FLayout;
   TRecordArena FArena;
   std::vector<TRecordPtr> FRows;
+};
+
+// Copies the short values of a packet (names, symbols, numbers) with a few overlapping word moves
+// instead of a call to memcpy, and returns every byte copied ORed together, so a caller learns on
+// the way whether a text is all ASCII (no bit 0x80). Long values go to memcpy.
+inline std::uint64_t CopyShort(std::uint8_t *to, const char *from, std::size_t size) {
+  const auto word = [](const char *at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  if (size >= 8) {
+    if (size > 64) {
+      std::memcpy(to, from, size);
+      std::uint64_t any = 0;
+      for (std::size_t i = 0; i < size; ++i)
+        any |= static_cast<std::uint8_t>(from[i]);
+      return any;
+    }
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i + 8 < size; i += 8) {
+      const std::uint64_t value = word(from + i);
+      std::memcpy(to + i, &value, sizeof value);
+      any |= value;
+    }
+    const std::uint64_t last = word(from + size - 8);
+    std::memcpy(to + size - 8, &last, sizeof last);
+    return any | last;
+  }
+  if (size >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + size - 4, &tail, 4);
+    return head | tail;
+  }
+  if (size == 0)
+    return 0;
+  const auto first = static_cast<std::uint8_t>(from[0]);
+  const auto middle = static_cast<std::uint8_t>(from[size / 2]);
+  const auto last = static_cast<std::uint8_t>(from[size - 1]);
+  to[0] = first;
+  to[size / 2] = middle;
+  to[size - 1] = last;
+  return first | middle | last;
+}
+
+inline bool HasHighBit(std::uint64_t bytes) { return (bytes & 0x8080808080808080ULL) != 0; }
+
+// Builds one record in place in a store's arena, fields in order, the way a packet reader meets
+// them: the fixed part first, each varying value appended behind it, so a value is copied once,
+// from the file's bytes to where the record keeps it. Fields left blank keep zero slots. Slots are
+// named by their offset in the record (TRecordLayout::SlotOffset). A builder is a few pointers,
+// made for each record on the reader's stack, where the compiler keeps it in registers.
+class TRecordBuilder {
+public:
+  explicit TRecordBuilder(TRecordStore &store)
+      : FArena(&store.FArena), FFixedSize(store.FLayout.FixedSize()) {}
+
+  void Begin() {
+    FRecord = FArena->Open(FFixedSize);
+    FRoom = FArena->Left();
+    FSize = FFixedSize;
+    if (FFixedSize >= 8 && FFixedSize <= 64) { // a few fields: word stores, not a call
+      for (std::size_t i = 0; i + 8 < FFixedSize; i += 8)
+        std::memset(FRecord + i, 0, 8);
+      std::memset(FRecord + FFixedSize - 8, 0, 8);
+    } else {
+      std::memset(FRecord, 0, FFixedSize);
+    }
+  }
+  void SetNull(int field) { FRecord[field >> 3] |= static_cast<std::uint8_t>(1u << (field & 7)); }
+  // Valid until the next varying value is added, which may move the record.
+  std::uint8_t *Slot(std::size_t slot) { return FRecord + slot; }
+  // The value of a varying field; varying fields must come in field order.
+  void AppendVarying(std::size_t slot, std::string_view bytes) {
+    if (bytes.size() > FRoom - FSize)
+      Move(bytes.size());
+    CopyShort(FRecord + FSize, bytes.data(), bytes.size());
+    FSize += bytes.size();
+    EndVarying(slot);
+  }
+  // The same for a text whose bytes are its value only when they are all ASCII; false, and
+  // nothing added, when one is not.
+  bool AppendAscii(std::size_t slot, std::string_view bytes) {
+    if (bytes.size() > FRoom - FSize)
+      Move(bytes.size());
+    if (HasHighBit(CopyShort(FRecord + FSize, bytes.data(), bytes.size())))
+      return false;
+    FSize += bytes.size();
+    EndVarying(slot);
+    return true;
+  }
+  // A varying field that stays blank still marks where the next one starts.
+  void EndVarying(std::size_t slot) {
+    const auto end = static_cast<std::uint32_t>(FSize);
+    std::memcpy(FRecord + slot, &end, sizeof end);
+  }
+  // Keeps the record in the arena; a record begun and not finished takes no room.
+  TRecordPtr Finish() {
+    FArena->Commit(FSize);
+    return FRecord;
+  }
+
+private:
+  // Makes room for `size` more bytes by moving the record to a new chunk.
+  void Move(std::size_t size) {
+    FRecord = FArena->Grow(FSize, FSize + size);
+    FRoom = FArena->Left();
+  }
+
+  TRecordArena *FArena;
+  std::size_t FFixedSize;
+  std::uint8_t *FRecord = nullptr;
+  std::size_t FSize = 0; // bytes built
+  std::size_t FRoom = 0; // bytes free for the record from its start
 };

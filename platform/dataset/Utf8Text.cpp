@@ -19,21 +19,6 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxChars) {
   return text;
 }
 
-bool IsAscii(std::string_view bytes) {
-  const char *p = bytes.data();
-  std::size_t n = bytes.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    if (word & 0x8080808080808080ULL)
-      return false;
-  }
-  for (; n > 0; ++p, --n)
-    if (static_cast<unsigned char>(*p) & 0x80)
-      return false;
-  return true;
-}
-
 void AppendUtf8(std::string &out, char32_t code) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));

@@ -11,49 +11,6 @@ namespace {
 // Rows read at once when the view asks for one that is not read yet: about two screens.
 constexpr int BlockRows = 64;
 
-// Walks the cursor over rows with the bound controls and the after-scroll event held off, and puts
-// it back where it was, Eof and Bof included, so that neither the form nor a loop of its own can
-// tell that the grid read rows. Releasing the controls tells them of a change, which the grid's
-// model ignores while it reads.
-class TQuietCursor {
-public:
-  explicit TQuietCursor(TClientDataSet &dataSet)
-      : FData(dataSet), FRecNo(dataSet.RecNo()), FEof(dataSet.Eof()), FBof(dataSet.Bof()),
-        FAfterScroll(std::move(dataSet.AfterScroll)) {
-    FData.AfterScroll = nullptr;
-    FData.DisableControls();
-  }
-  ~TQuietCursor() {
-    try {
-      Restore();
-    } catch (...) {
-      // The row was there a moment ago and nothing else ran: putting the cursor back cannot fail.
-    }
-    FData.AfterScroll = std::move(FAfterScroll);
-    FData.EnableControls();
-  }
-  TQuietCursor(const TQuietCursor &) = delete;
-  TQuietCursor &operator=(const TQuietCursor &) = delete;
-
-private:
-  void Restore() {
-    const int count = FData.RecordCount();
-    if (FRecNo < 1 || FRecNo > count)
-      return;
-    if (FEof && FRecNo == count)
-      FData.Last();
-    else if (FBof && FRecNo == 1)
-      FData.First();
-    else
-      FData.SetRecNo(FRecNo);
-  }
-
-  TClientDataSet &FData;
-  int FRecNo;
-  bool FEof, FBof;
-  TClientDataSet::TDataSetNotifyEvent FAfterScroll;
-};
-
 class TBusy {
 public:
   explicit TBusy(bool &flag) : FFlag(flag), FWas(flag) { FFlag = true; }
@@ -82,6 +39,16 @@ TDBGridRecord::TDBGridRecord(TClientDataSet &dataSet) : FDataSet(&dataSet) {
     const TField &field = dataSet.Fields(i);
     FTexts.push_back(field.AsString());
     FValues.push_back(field.Value());
+  }
+}
+
+TDBGridRecord::TDBGridRecord(TClientDataSet &dataSet, int recNo) : FDataSet(&dataSet) {
+  const int count = dataSet.FieldCount();
+  FTexts.reserve(static_cast<std::size_t>(count));
+  FValues.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    FTexts.push_back(dataSet.RowText(recNo, i));
+    FValues.push_back(dataSet.RowValue(recNo, i));
   }
 }
 
@@ -262,24 +229,21 @@ int TDBGridModel::CurrentRow() const {
 
 // Model: reading rows ---------------------------------------------------------------------------
 
-// Rows are read by moving the cursor, which would store a record being edited: not while one is.
+// Rows are read in place, leaving the cursor, the bound controls and AfterScroll alone. Rows not
+// read yet are read only while the dataset browses; while a record is edited or inserted the grid
+// keeps showing the rows it had.
 bool TDBGridModel::CanRead() const {
   TClientDataSet *data = DataSet();
-  return !FBusy && data && data->State() == TDataSetState::dsBrowse;
+  return data && data->State() == TDataSetState::dsBrowse;
 }
 
 void TDBGridModel::ReadBlock(int row) const {
   TClientDataSet &data = *DataSet();
   const int first = row / BlockRows * BlockRows;
   const int last = std::min(first + BlockRows, data.RecordCount());
-  TBusy busy(FBusy);
-  TQuietCursor keep(data);
-  for (int r = first; r < last; ++r) {
-    if (FRows.contains(r))
-      continue;
-    data.SetRecNo(r + 1);
-    FRows.emplace(r, TDBGridRecord(data));
-  }
+  for (int r = first; r < last; ++r)
+    if (!FRows.contains(r))
+      FRows.emplace(r, TDBGridRecord(data, r + 1));
 }
 
 const TDBGridRecord *TDBGridModel::Record(int row) const {

@@ -1,10 +1,11 @@
 #pragma once
 // The rows of a data source's dataset as a table model for the data grid.
 //
-// Rows are read when the view asks for them, a block at a time, and kept until the dataset tells of
-// a change, so a table of thousands of rows costs only the rows on the screen. The current row is
-// always read as it is now, so a row being edited or inserted shows the values being typed; while
-// one is, rows not yet read show blank until the record is stored. An inserted row is shown last.
+// Rows are read when the view asks for them, a block at a time, in place (the dataset's cursor does
+// not move), and kept until the dataset tells of a change, so a table of thousands of rows costs
+// only the rows on the screen. The current row is always read as it is now, so a row being edited
+// or inserted shows the values being typed; while one is, rows not yet read show blank until the
+// record is stored. An inserted row is shown last.
 #include "DataSource.h"
 
 #include <QAbstractTableModel>
@@ -30,8 +31,10 @@ struct TDBGridColumn {
 class TDBGridRecord {
 public:
   TDBGridRecord() = default;
-  // The dataset's current row.
+  // The dataset's current row, as the fields read it (a record being edited with its new values).
   explicit TDBGridRecord(TClientDataSet &dataSet);
+  // Row recNo (1-based, in the dataset's order) as stored, read without moving the cursor.
+  TDBGridRecord(TClientDataSet &dataSet, int recNo);
 
   // By field name, as TClientDataSet::FieldByName finds it; an unknown name raises its error.
   std::string AsString(std::string_view field) const;
@@ -73,7 +76,7 @@ public:
   // Editing through the grid: off unless set; ReadOnlyRow may refuse single rows.
   void SetEditing(bool editing);
   std::function<bool(int row)> ReadOnlyRow;
-  // True while the model follows a change or reads rows: moves the view makes meanwhile are its own.
+  // True while the model follows a change: moves the view makes meanwhile are its own.
   bool Busy() const { return FBusy; }
   // Runs after the model followed the dataset, so the view can move its highlight.
   std::function<void()> OnFollowed;
@@ -108,7 +111,7 @@ private:
   bool FEditing = false;
   int FIndicatorRow = -1;
   bool FInserting = false;    // the last row is the one being inserted
-  mutable bool FBusy = false; // reading rows or following: the dataset's notices are our own
+  bool FBusy = false; // following a change: the dataset's notices are our own
   mutable std::unordered_map<int, TDBGridRecord> FRows;
   mutable TDBGridRecord FLive;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientDataSet.h"
+#include "DataSource.h"
 #include "FloatParse.h"
 
 namespace {
@@ -204,6 +205,79 @@ TEST(ClientDataSet, LocateFindsByOneOrMoreFields) {
     EXPECT_EQ(cds.Locate(c.Fields, c.Values, c.Options), c.RecNo != 0);
     EXPECT_EQ(cds.RecNo(), c.RecNo != 0 ? c.RecNo : 2);
   }
+}
+
+// What a grid does to paint rows: read them where they are, while the form's cursor stays put.
+TEST(ClientDataSet, RowsAreReadInPlaceWithoutMovingTheCursor) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"Euro", 1, "EUR"}, {"Irish Pound", 0.787564, "IR"}, {"dollar", 2.5, "$"}});
+  cds.SetRecNo(2);
+  cds.Edit();
+  cds.FieldByName("Text").Clear();
+  cds.Post();
+  cds.AddIndex("Name", "Name", ixCaseInsensitive);
+  int scrolls = 0;
+  int notices = 0;
+  cds.AfterScroll = [&](TClientDataSet &) { ++scrolls; };
+  TDataSource source(&cds);
+  source.OnDataChange = [&](TDataSource &, TField *) { ++notices; };
+  cds.Last();
+  scrolls = notices = 0;
+
+  EXPECT_EQ(cds.RowText(1, 0), "Euro");
+  EXPECT_EQ(cds.RowText(2, 1), "0.787564");
+  EXPECT_EQ(cds.RowValue(3, 1).AsFloat(), 2.5);
+  EXPECT_EQ(cds.RowValue(3, 2).AsString(), "$");
+  EXPECT_TRUE(cds.RowIsNull(2, 2));
+  EXPECT_EQ(cds.RowText(2, 2), "");
+  EXPECT_TRUE(cds.RowValue(2, 2).IsNull());
+  EXPECT_FALSE(cds.RowIsNull(2, 0));
+  EXPECT_EQ(cds.RecNo(), 3);
+  EXPECT_TRUE(cds.Eof()) << "the cursor stays at the end";
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "dollar") << "the fields read the current row again";
+  EXPECT_EQ(scrolls + notices, 0);
+
+  cds.SetIndexName("Name");
+  EXPECT_EQ(cds.RowText(1, 0) + "," + cds.RowText(2, 0) + "," + cds.RowText(3, 0),
+            "dollar,Euro,Irish Pound")
+      << "rows count in the order of the active index";
+
+  cds.SetRecNo(2);
+  cds.Edit();
+  cds.FieldByName("Name").SetAsString("Ecu");
+  EXPECT_EQ(cds.RowText(2, 0), "Euro") << "the stored row, not the record being edited";
+  EXPECT_EQ(cds.FieldByName("Name").AsString(), "Ecu");
+  EXPECT_EQ(cds.State(), TDataSetState::dsEdit);
+  cds.Cancel();
+}
+
+TEST(ClientDataSet, ReadingARowThatIsNotThereIsRefused) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"Euro", 1, "EUR"}, {"Irish Pound", 0.787564, "IR"}});
+  struct Case {
+    int RecNo;
+    int Field;
+    const char *Message;
+  };
+  const Case cases[] = {
+      {0, 0, "Record number 0 out of range"},
+      {3, 0, "Record number 3 out of range"},
+      {1, -1, "List index out of bounds (-1)"},
+      {1, 3, "List index out of bounds (3)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.RecNo) + "/" + std::to_string(c.Field));
+    EXPECT_EQ(MessageOf([&] { cds.RowText(c.RecNo, c.Field); }), c.Message);
+    EXPECT_EQ(MessageOf([&] { cds.RowValue(c.RecNo, c.Field); }), c.Message);
+    EXPECT_EQ(MessageOf([&] { cds.RowIsNull(c.RecNo, c.Field); }), c.Message);
+  }
+  cds.Append();
+  EXPECT_EQ(MessageOf([&] { cds.RowText(3, 0); }), "Record number 3 out of range")
+      << "a row being inserted is not stored yet";
+  cds.Cancel();
+  cds.Close();
+  EXPECT_EQ(MessageOf([&] { cds.RowText(1, 0); }),
+            "Cannot perform this operation on a closed dataset");
 }
 
 TEST(ClientDataSet, TextIsCutToTheFieldSizeInCharacters) {

@@ -54,6 +54,63 @@ TEST(PacketReader, UnchangedValuesComeFromTheEarlierVersion) {
   EXPECT_TRUE(cds.FieldByName("N").IsNull());
 }
 
+// Texts that grow when decoded (each 0xE9 becomes two bytes) outgrow the room reserved for the
+// rows from the file's size, so records move while being built: values written before the move and
+// blank texts between them must survive.
+TEST(PacketReader, RecordsThatOutgrowTheirReservedRoomKeepEveryValue) {
+  constexpr std::size_t Length = 70000;
+  TBytes b = Header(3, 4);
+  b.Name("N").U16(4).U16(1).U16(0).U16(0);
+  b.Name("T").U16(4).U16(0x49).U16(0).U16(0);
+  b.Name("M").U16(4).U16(1).U16(0).U16(0);
+  b.U16(0);
+  for (std::uint32_t row = 0; row < 4; ++row) {
+    const bool blank = row == 2;
+    b.U8(0).U8(blank ? 0x04 : 0x00).U32(row);
+    if (!blank)
+      b.U32(Length).Data += std::string(Length, '\xE9');
+    b.U32(100 + row);
+  }
+  TClientDataSet cds;
+  cds.LoadFromBytes(b.Data, "wide.dat");
+  ASSERT_EQ(cds.RecordCount(), 4);
+  std::string expected;
+  for (std::size_t i = 0; i < Length; ++i)
+    expected += "\xC3\xA9";
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    cds.SetRecNo(row + 1);
+    EXPECT_EQ(cds.FieldByName("N").AsInteger(), row);
+    EXPECT_EQ(cds.FieldByName("T").IsNull(), row == 2);
+    EXPECT_TRUE(cds.FieldByName("T").AsString() == (row == 2 ? "" : expected));
+    EXPECT_EQ(cds.FieldByName("M").AsInteger(), 100 + row);
+  }
+}
+
+// The less common encodings: Booleans of one and four bytes, a 4-byte float, a fixed-width text
+// padded with NULs and a UTF-16 text.
+TEST(PacketReader, ValuesOfEveryWidthAreRead) {
+  TBytes b = Header(5, 1);
+  b.Name("B1").U16(1).U16(3).U16(0).U16(0);
+  b.Name("B4").U16(4).U16(3).U16(0).U16(0);
+  b.Name("S").U16(4).U16(4).U16(0).U16(0);
+  b.Name("F").U16(8).U16(9).U16(0).U16(0);
+  b.Name("W").U16(1).U16(0x4A).U16(0).U16(0);
+  b.U16(0);
+  b.U8(0).U8(0).U8(0);
+  b.U8(1).U32(0x00010000).U32(0x3FC00000);
+  b.Data += std::string("abc\0\0\0\0\0", 8);
+  b.U8(6).Data += std::string("h\0i\0\0\0", 6);
+  TClientDataSet cds;
+  cds.LoadFromBytes(b.Data, "kinds.dat");
+  ASSERT_EQ(cds.RecordCount(), 1);
+  EXPECT_TRUE(cds.FieldByName("B1").AsBoolean());
+  EXPECT_TRUE(cds.FieldByName("B4").AsBoolean()) << "any non-zero value is true";
+  EXPECT_EQ(cds.FieldByName("S").AsFloat(), 1.5);
+  EXPECT_EQ(cds.FieldByName("F").AsString(), "abc");
+  EXPECT_EQ(cds.FieldByName("W").AsString(), "hi") << "a wide text ends at its first NUL";
+}
+
 TEST(PacketReader, FaultsNameTheirPlace) {
   struct Case {
     const char *What;

@@ -185,7 +185,7 @@ TEST(DBGrid, MovingOffAnEditedRowStoresItAndARefusedStoreKeepsTheHighlight) {
   EXPECT_EQ(2, f.Grid.currentIndex().row()) << "the highlight goes back to the row still edited";
 }
 
-// Reading the rows to show moves the cursor behind the form's back; nothing may notice.
+// Reading the rows to show leaves the cursor where the form put it; nothing may notice.
 TEST(DBGrid, ReadingRowsLeavesCursorEventsAndOtherControlsAlone) {
   TGridFixture f;
   int scrolls = 0;
@@ -221,7 +221,7 @@ TEST(DBGrid, ThousandsOfRowsAreReadABlockAtATime) {
   ASSERT_EQ(5003, f.Grid.model()->rowCount());
   EXPECT_EQ("Mode 3996", f.Grid.model()->index(3999, 0).data().toString().toStdString());
   EXPECT_EQ("Mode 4000", f.Grid.model()->index(4003, 0).data().toString().toStdString());
-  EXPECT_EQ(1, notices) << "one block read, one release of the bound controls";
+  EXPECT_EQ(0, notices) << "rows are read without a notice to the bound controls";
   EXPECT_EQ(1, f.Modes.Table.RecNo());
 
   f.Modes.Table.Edit();
