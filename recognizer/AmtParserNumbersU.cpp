@@ -1,5 +1,7 @@
 #include "AmtParserNumbersU.h"
 
+#include "AmtNumberScannerU.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -22,6 +24,10 @@ TAmtNumberParser::TAmtNumberParser() {
   Formats.push_back(std::make_unique<TAmtFmtExponential4>(this));
   Formats.push_back(std::make_unique<TAmtFmtExponential5>(this));
   Formats.push_back(std::make_unique<TAmtFmtExponential6>(this));
+  std::vector<TAmtFormat *> formats;
+  for (const auto &format : Formats)
+    formats.push_back(format.get());
+  SetShortcut(std::make_unique<TAmtNumberScanner>(std::move(formats)));
 }
 
 void TAmtNumberParser::SetDecimalSeparator(char32_t C) {

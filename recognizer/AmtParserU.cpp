@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "AmtCharScanU.h"
+#include "Encoding.h"
 #include "Exceptions.h"
 
 using enum TAmtMatchState;
@@ -26,6 +28,16 @@ void TAmtCharBuffer::PushBack(char32_t ch) {
   if (FBack == FBuf.size())
     Regrow();
   FBuf[FBack++] = ch;
+}
+
+void TAmtCharBuffer::Assign(const char32_t *chars, std::size_t count) {
+  if (FBuf.size() < count + 2) {
+    FFront = FBack = 0;
+    FBuf.assign((count + 8) * 2, U'\0');
+  }
+  FFront = (FBuf.size() - count) / 2;
+  FBack = FFront + count;
+  std::copy(chars, chars + count, FBuf.begin() + static_cast<std::ptrdiff_t>(FFront));
 }
 
 void TAmtCharBuffer::PushFront(char32_t ch) {
@@ -145,11 +157,63 @@ void TAmtParser::SetSeparatorsInForce(char32_t decimalSeparator, char32_t thousa
   FStartFilter.Invalidate();
 }
 
-void TAmtParser::SetText(std::u32string AText, std::uint8_t ADirection) {
+namespace {
+
+void CheckTextLength(std::size_t length) {
   // Positions are 32-bit integers, one past either end included.
-  if (AText.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+  if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw Exception("The text is too long to be searched for numbers");
+}
+
+// Appends UTF-8 as characters. ASCII runs, most of a text, are widened straight into out; each
+// stretch of other bytes (a sequence never contains an ASCII byte, so a stretch reads as in the
+// whole text) is read by the platform's conversion. pieceAdded hears of every few thousand
+// characters while they are still in the processor's cache.
+template <typename TPieceAdded>
+void AppendUtf8(std::u32string &out, std::string_view text, TPieceAdded pieceAdded) {
+  constexpr std::size_t kPiece = 4096;
+  std::size_t pos = 0, reported = out.size();
+  while (pos < text.size()) {
+    const std::size_t ascii = AmtAsciiPrefix(text.data() + pos, std::min(text.size() - pos, kPiece));
+    const std::size_t at = out.size();
+    out.resize(at + ascii);
+    AmtWidenAscii(out.data() + at, text.data() + pos, ascii);
+    pos += ascii;
+    std::size_t end = pos;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+      ++end;
+    if (end > pos)
+      out += Utf8ToU32(text.substr(pos, end - pos));
+    pos = end;
+    if (out.size() - reported >= kPiece || pos == text.size()) {
+      pieceAdded(reported, out.size() - reported);
+      reported = out.size();
+    }
+  }
+}
+
+} // namespace
+
+void TAmtParser::SetText(std::u32string AText, std::uint8_t ADirection) {
+  CheckTextLength(AText.size());
   Text = std::move(AText);
+  StartScan(ADirection);
+}
+
+void TAmtParser::SetText(std::string_view AText, std::uint8_t ADirection) {
+  Text.clear();               // keeps its storage for the next text
+  Text.reserve(AText.size()); // never more characters than bytes; grown once, not by doubling
+  if (FShortcut)
+    FShortcut->BeginText(*this);
+  AppendUtf8(Text, AText, [this](std::size_t from, std::size_t count) {
+    if (FShortcut)
+      FShortcut->TextAppended(*this, from, count);
+  });
+  CheckTextLength(Text.size());
+  StartScan(ADirection);
+}
+
+void TAmtParser::StartScan(std::uint8_t ADirection) {
   Direction = ADirection == AmtForward ? AmtForward : AmtBackward;
   Found = false;
   MatchText.clear();
@@ -161,6 +225,8 @@ void TAmtParser::SetText(std::u32string AText, std::uint8_t ADirection) {
   SkippedInAttempt = 0;
   FSkipCountedTo = CurrentPos;
   MatchFormat = nullptr;
+  FMatchPending = false;
+  ++FTextSerial;
   ResetFormats();
 }
 
@@ -306,6 +372,9 @@ void TAmtParser::SkipHopelessStarts() {
 }
 
 void TAmtParser::FindNext() {
+  FMatchPending = false; // the last match's characters are no longer asked for
+  if (FastScan && FShortcut && FShortcut->FindNext(*this))
+    return;
   MatchText.clear();
   MatchPosition = -1;
   Found = false;

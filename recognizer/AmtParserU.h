@@ -33,6 +33,22 @@ constexpr std::uint8_t AmtBackward = 1;
 using TAmtSuperscriptCheckEvent = std::function<void(char32_t Ch, int Position, bool &Accept)>;
 
 class TAmtParser;
+class TAmtNumberScanner;
+
+// A quicker way to the matches a parser's own formats would find, for a parser whose formats it
+// knows. It may decline a scan (its FindNext returns false and changes nothing); the parser then
+// offers the characters to its formats as usual.
+class TAmtScanShortcut {
+public:
+  virtual ~TAmtScanShortcut() = default;
+  virtual bool FindNext(TAmtParser &parser) = 0;
+  // Hands the characters of the match it found to the elements of the parser's MatchFormat.
+  virtual void FillMatch(TAmtParser &parser) = 0;
+  // A UTF-8 text is being converted into the parser's Text: it begins, and count characters
+  // from index from have been added. A shortcut may learn about them while they are at hand.
+  virtual void BeginText(const TAmtParser &) {}
+  virtual void TextAppended(const TAmtParser &, std::size_t, std::size_t) {}
+};
 
 // The characters an element has taken, always in text order. A backward scan adds characters at
 // the front, so the buffer grows at both ends without moving what it holds on every character.
@@ -43,6 +59,7 @@ public:
   void PushFront(char32_t ch);
   void DropFront() { ++FFront; }
   void DropBack() { --FBack; }
+  void Assign(const char32_t *chars, std::size_t count);
   std::u32string_view View() const { return {FBuf.data() + FFront, FBack - FFront}; }
   std::size_t Length() const { return FBack - FFront; }
   bool Empty() const { return FFront == FBack; }
@@ -66,12 +83,14 @@ public:
   virtual void Feed(char32_t Ch);
   // Adds Ch on the side the scan is coming from, so Data stays in text order.
   void AppendChar(char32_t Ch);
-  std::u32string_view Data() const { return FData.View(); }
+  // A match found by the parser's shortcut is handed to the elements when first asked for.
+  std::u32string_view Data() const;
 
   TAmtParser *Parser; // not owned
   TAmtMatchState State = TAmtMatchState::msIdle;
 
 protected:
+  friend class TAmtNumberScanner; // hands a whole match to the element at once
   TAmtCharBuffer FData;
 };
 
@@ -98,6 +117,7 @@ protected:
   std::string_view FClassName = "TAmtFormat";
 
 private:
+  friend class TAmtNumberScanner; // hands a whole match to the format at once
   bool IsLastInScanOrder() const;
   // The elements that hold the match: from the first to CurrentIndex forward, from CurrentIndex
   // to the last backward.
@@ -124,6 +144,9 @@ public:
   // steps over it again: forward that is the digit's position in the text with the skip
   // characters taken out.
   void SetText(std::u32string AText, std::uint8_t ADirection);
+  // The same for a UTF-8 text (invalid bytes read as U+FFFD), converted into the storage of the
+  // text before, so that a caller scanning text after text does not pay for fresh memory each time.
+  void SetText(std::string_view AText, std::uint8_t ADirection);
   // Finds the next match in Direction, continuing after (forward) or before (backward) the last;
   // a caller collects every match by calling it until Found is false. The scan stops at the first
   // place where any format matches and keeps the longest match there. MatchPosition is where the
@@ -162,10 +185,20 @@ public:
   char32_t DecimalSeparatorInForce() const { return FDecimalInForce; }
   char32_t ThousandSeparatorInForce() const { return FThousandInForce; }
 
+  // Fills MatchFormat's elements when the shortcut found the match and has not done so yet.
+  void FillPendingMatch() {
+    if (FMatchPending) {
+      FMatchPending = false;
+      FShortcut->FillMatch(*this);
+    }
+  }
+
 protected:
   void SetSeparatorsInForce(char32_t decimalSeparator, char32_t thousandSeparator);
+  void SetShortcut(std::unique_ptr<TAmtScanShortcut> shortcut) { FShortcut = std::move(shortcut); }
 
 private:
+  void StartScan(std::uint8_t ADirection);
   bool EndAhead() const;
   char32_t Advance(); // reads the next character, stepping over skip characters
   bool IsSkipChar(char32_t ch) const;
@@ -180,11 +213,20 @@ private:
 
   void ConcludeAttempt(std::size_t length);
 
-  friend class TAmtStartFilter; // probes the formats with its own characters
+  friend class TAmtStartFilter;   // probes the formats with its own characters
+  friend class TAmtNumberScanner; // moves the scan on as the formats would have
 
   int FSkipCountedTo = 0; // the furthest skip character already counted in SkippedTotal
   TAmtStartFilter FStartFilter;
   std::vector<TAmtFormat *> FLive; // the formats still taking in this attempt
   char32_t FDecimalInForce = U'.';
   char32_t FThousandInForce = U',';
+  std::unique_ptr<TAmtScanShortcut> FShortcut;
+  bool FMatchPending = false; // MatchFormat's elements still wait for the shortcut's match
+  std::uint64_t FTextSerial = 0; // counts SetText calls, so a shortcut knows a new text
 };
+
+inline std::u32string_view TAmtFormatElement::Data() const {
+  Parser->FillPendingMatch();
+  return FData.View();
+}

@@ -62,8 +62,14 @@ private:
   pcre2_match_data *FMatch = nullptr;
 };
 
-std::size_t RecognizerMatches(TAmtNumberParser &parser, const std::string &utf8, bool values) {
-  parser.SetText(Utf8ToU32(utf8), AmtForward);
+// freshText: the characters in a new string for every scan (Utf8ToU32) instead of the parser's
+// own storage, which a caller scanning text after text reuses.
+std::size_t RecognizerMatches(TAmtNumberParser &parser, const std::string &utf8, bool values,
+                              bool freshText = false) {
+  if (freshText)
+    parser.SetText(Utf8ToU32(utf8), AmtForward);
+  else
+    parser.SetText(std::string_view(utf8), AmtForward);
   std::size_t count = 0;
   double sum = 0;
   for (parser.FindNext(); parser.Found; parser.FindNext()) {
@@ -80,17 +86,31 @@ void Report(benchmark::State &state, const std::string &text, std::size_t matche
   state.counters["matches"] = static_cast<double>(matches);
 }
 
-void BM_Recognizer(benchmark::State &state, const std::string &(*text)(), bool values, bool fastScan = true) {
+void BM_Recognizer(benchmark::State &state, const std::string &(*text)(), bool values, bool fastScan = true,
+                   bool freshText = false) {
   TAmtNumberParser parser;
   parser.FastScan = fastScan;
+  text(); // generated before the clock starts
   std::size_t matches = 0;
   for (auto _ : state)
-    matches = RecognizerMatches(parser, text(), values);
+    matches = RecognizerMatches(parser, text(), values, freshText);
+  Report(state, text(), matches);
+}
+
+// As the word-processor add-in scans: with a host that confirms every superscript digit.
+void BM_RecognizerWithHost(benchmark::State &state, const std::string &(*text)()) {
+  TAmtNumberParser parser;
+  parser.OnSuperscriptCheck = [](char32_t, int, bool &) {};
+  text();
+  std::size_t matches = 0;
+  for (auto _ : state)
+    matches = RecognizerMatches(parser, text(), false);
   Report(state, text(), matches);
 }
 
 void BM_Pcre2Jit(benchmark::State &state, const std::string &(*text)()) {
   TPcre2Scanner scanner;
+  text();
   std::size_t matches = 0;
   for (auto _ : state)
     matches = scanner.CountMatches(text());
@@ -98,6 +118,7 @@ void BM_Pcre2Jit(benchmark::State &state, const std::string &(*text)()) {
 }
 
 void BM_Utf8ToCharacters(benchmark::State &state, const std::string &(*text)()) {
+  text();
   for (auto _ : state)
     benchmark::DoNotOptimize(Utf8ToU32(text()).size());
   Report(state, text(), 0);
@@ -108,6 +129,10 @@ BENCHMARK_CAPTURE(BM_Pcre2Jit, prose, Prose)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Recognizer, tables, Tables, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pcre2Jit, tables, Tables)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Recognizer, prose_with_values, Prose, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecognizerWithHost, tables, Tables)->Unit(benchmark::kMillisecond);
+// A new 64 MB string of characters for every scan: the first touch of fresh memory costs more
+// than the conversion itself.
+BENCHMARK_CAPTURE(BM_Recognizer, prose_fresh_text, Prose, false, true, true)->Unit(benchmark::kMillisecond);
 // The same scan with an attempt at every character: what the start filter saves.
 BENCHMARK_CAPTURE(BM_Recognizer, prose_plain_scan, Prose, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Utf8ToCharacters, prose, Prose)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Windows-1252 is Latin-1 except for 0x80-0x9F, which hold typographic characters. The five
 // bytes the code page leaves undefined (0x81 0x8D 0x8F 0x90 0x9D) map to the C1 control
 // characters of the same number and back, so every byte string survives a round trip.
@@ -165,20 +169,75 @@ bool IsCp1252Representable(std::string_view text) {
   return EncodeCp1252(text, nullptr, nullptr);
 }
 
+namespace {
+
+// Widens a run of ASCII bytes into characters through a small buffer, so the result string grows
+// by whole blocks instead of one character at a time; the recognizer converts every text it
+// scans, and most of a document is ASCII.
+void AppendAscii(std::u32string &out, const char *bytes, std::size_t count) {
+  constexpr std::size_t kBlock = 256;
+  char32_t buffer[kBlock];
+  while (count > 0) {
+    const std::size_t n = count < kBlock ? count : kBlock;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+      const __m128i lo = _mm_unpacklo_epi8(b, zero);
+      const __m128i hi = _mm_unpackhi_epi8(b, zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(buffer + i), _mm_unpacklo_epi16(lo, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(buffer + i + 4), _mm_unpackhi_epi16(lo, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(buffer + i + 8), _mm_unpacklo_epi16(hi, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(buffer + i + 12), _mm_unpackhi_epi16(hi, zero));
+    }
+#endif
+    for (; i < n; ++i)
+      buffer[i] = static_cast<unsigned char>(bytes[i]);
+    out.append(buffer, n);
+    bytes += n;
+    count -= n;
+  }
+}
+
+// Length of the leading run of characters below 0x80.
+std::size_t AsciiCharPrefix(std::u32string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] < 0x80)
+    ++i;
+  return i;
+}
+
+} // namespace
+
 std::u32string Utf8ToU32(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
   std::size_t pos = 0;
   bool valid = true;
-  while (pos < text.size())
-    out += DecodeUtf8(text, pos, valid);
+  while (pos < text.size()) {
+    const std::size_t run = AsciiPrefix(text.substr(pos));
+    AppendAscii(out, text.data() + pos, run);
+    pos += run;
+    if (pos < text.size())
+      out += DecodeUtf8(text, pos, valid);
+  }
   return out;
 }
 
 std::string U32ToUtf8(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char32_t c : text)
-    AppendUtf8(out, c);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t run = AsciiCharPrefix(text.substr(pos));
+    const std::size_t start = out.size();
+    out.resize(start + run);
+    for (std::size_t i = 0; i < run; ++i)
+      out[start + i] = static_cast<char>(text[pos + i]);
+    pos += run;
+    if (pos < text.size())
+      AppendUtf8(out, text[pos++]);
+  }
   return out;
 }

@@ -1,7 +1,9 @@
-// The fast scan (no attempt at a character with which no format can begin) against the plain
-// element-by-element scan, over many random texts: both must find the same numbers at the same
-// positions with the same values and output formats, in both directions, with both separator
-// styles, with and without a superscript handler.
+// The fast scan against the plain element-by-element scan, over many random texts: both must find
+// the same numbers at the same positions with the same values, output formats, element texts and
+// resume positions, and count the same skip characters, in both directions, with both separator
+// styles, with and without a superscript handler. Forward without a handler the fast scan is the
+// number scanner's own reading of the eleven notations; otherwise it is the formats with the
+// start filter.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,13 +19,15 @@ struct TScanResult {
   std::string Format;
   std::string Value; // the value, or the message of the error Value raised
   std::string Output;
+  std::string Elements; // every element's characters, '|' between them
   int EndPos;
+  int Skipped;
   bool operator==(const TScanResult &) const = default;
 };
 
 std::ostream &operator<<(std::ostream &out, const TScanResult &r) {
   return out << "{\"" << U32ToUtf8(r.Text) << "\" @" << r.Position << " " << r.Format << " " << r.Value << " "
-             << r.Output << " end " << r.EndPos << "}";
+             << r.Output << " [" << r.Elements << "] end " << r.EndPos << " skipped " << r.Skipped << "}";
 }
 
 std::string Describe(const TOutputFormat &format) {
@@ -46,18 +50,26 @@ std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &te
     } catch (const Exception &e) {
       value = e.Message();
     }
+    std::string elements;
+    for (const auto &element : format.Elements)
+      elements += U32ToUtf8(element->Data()) + "|";
+    EXPECT_EQ(format.GetMatchedText(), parser.MatchText);
     results.push_back({parser.MatchText, parser.MatchPosition, std::string(format.ClassName()), value,
-                       Describe(*format.CreateOutputFormat()), parser.CurrentPos});
+                       Describe(*format.CreateOutputFormat()), elements, parser.CurrentPos,
+                       parser.SkippedTotal});
   }
+  // Where the scan ended, and the skip characters it stepped over on the way.
+  results.push_back({U"", -1, "end", "", "", "", parser.CurrentPos, parser.SkippedTotal});
   return results;
 }
 
 // Texts made of the pieces numbers are made of, and of the characters around them.
 std::u32string RandomText(std::mt19937 &random) {
-  static const std::u32string pieces[] = {U"0",     U"1",   U"5",   U"9",   U"42", U"007", U".",  U",",
-                                          U"+",     U"-",   U"e",   U"E",   U"x",  U"X",   U"*",  U"10",
-                                          U" ",     U"  ",  U"\a",  U"\n",  U"a",  U"z",   U"\t", U"é",
-                                          U"1,234", U"1.5", U"e-3", U"*10", U"x10"};
+  static const std::u32string pieces[] = {
+      U"0",  U"1",     U"5",      U"9",   U"42",  U"007", U".",      U",",      U"+",      U"-",      U"e",
+      U"E",  U"x",     U"X",      U"*",   U"10",  U" ",   U"  ",     U"\a",     U"\n",     U"a",      U"z",
+      U"\t", U"é",     U"1,234",  U"1.5", U"e-3", U"*10", U"x10",    U"1,000",  U",,",     U"000",    U"\n\n",
+      U".,", U" * 10", U" x 10-", U"1e",  U"+.",  U"中",  U"123,45", U"2.5*10", U"15x10+", U"7 X 10-"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 24);
   std::u32string text;
@@ -66,31 +78,49 @@ std::u32string RandomText(std::mt19937 &random) {
   return text;
 }
 
+// A host that calls every third position superscript, and notes every question it was asked.
+struct THost {
+  std::vector<std::pair<char32_t, int>> Asked;
+  TAmtSuperscriptCheckEvent Handler() {
+    return [this](char32_t ch, int position, bool &accept) {
+      Asked.emplace_back(ch, position);
+      accept = position % 3 != 0;
+    };
+  }
+};
+
 TEST(AmtParserFastScan, FindsWhatThePlainScanFinds) {
   std::mt19937 random(20240613);
   TAmtNumberParser fast;
   TAmtNumberParser plain;
   plain.FastScan = false;
-  const TAmtSuperscriptCheckEvent handlers[] = {
-      nullptr,
-      [](char32_t, int position, bool &accept) { accept = position % 3 != 0; },
-  };
+  THost fastHost, plainHost;
   int matches = 0;
-  for (int round = 0; round < 6000; ++round) {
+  std::size_t questions = 0;
+  for (int round = 0; round < 12000; ++round) {
     const std::u32string text = RandomText(random);
-    const std::uint8_t direction = round % 2 == 0 ? AmtForward : AmtBackward;
-    const bool comma = (round / 2) % 2 == 1;
+    // Three rounds in four forward, where the number scanner reads the text itself.
+    const std::uint8_t direction = round % 4 == 3 ? AmtBackward : AmtForward;
+    const bool comma = (round / 4) % 2 == 1;
+    const bool host = round % 4 == 2 || round % 8 == 7;
+    fast.OnSuperscriptCheck = host ? fastHost.Handler() : nullptr;
+    plain.OnSuperscriptCheck = host ? plainHost.Handler() : nullptr;
     for (TAmtNumberParser *parser : {&fast, &plain}) {
       parser->SetDecimalSeparator(comma ? U',' : U'.');
       parser->SetThousandSeparator(comma ? U'.' : U',');
-      parser->OnSuperscriptCheck = handlers[(round / 4) % 2];
     }
+    fastHost.Asked.clear();
+    plainHost.Asked.clear();
     const std::vector<TScanResult> expected = Scan(plain, text, direction);
     matches += static_cast<int>(expected.size());
     ASSERT_EQ(Scan(fast, text, direction), expected)
         << "text \"" << U32ToUtf8(text) << "\" direction " << int(direction) << " comma " << comma;
+    // The host is asked the same questions in the same order.
+    ASSERT_EQ(fastHost.Asked, plainHost.Asked) << "text \"" << U32ToUtf8(text) << "\"";
+    questions += fastHost.Asked.size();
   }
-  EXPECT_GT(matches, 10000); // the texts are rich in numbers, so the comparison means something
+  EXPECT_GT(questions, 1000u);
+  EXPECT_GT(matches, 40000); // the texts are rich in numbers, so the comparison means something
 }
 
 } // namespace

@@ -107,3 +107,30 @@ TEST(U32ToUtf8, EncodesAndReplacesImpossibleCharacters) {
   const std::string text = "Größe: 5 µm – ok";
   EXPECT_EQ(U32ToUtf8(Utf8ToU32(text)), text);
 }
+
+// ASCII runs are converted in blocks; the characters around and between them must come out in
+// place, whatever the run lengths, including runs that end inside a block.
+TEST(Utf8ToU32, MixedAsciiAndNonAsciiRunsOfEveryLength) {
+  struct Case {
+    std::size_t asciiRun;
+    const char *between;
+    std::u32string betweenChars;
+  };
+  const Case cases[] = {
+      {1, "é", U"é"},         {15, "€", U"€"},          {16, "😀", U"😀"},
+      {17, "\xFF", U"\uFFFD"}, {255, "中", U"中"},        {256, "\xC3", U"\uFFFD"},
+      {257, "ü", U"ü"},        {1000, "\x80", U"\uFFFD"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "run " << c.asciiRun << " then " << c.between);
+    std::string ascii;
+    for (std::size_t i = 0; i < c.asciiRun; ++i)
+      ascii += static_cast<char>('!' + i % 90);
+    const std::u32string asciiChars(ascii.begin(), ascii.end());
+    const std::u32string converted = Utf8ToU32(ascii + c.between + ascii + c.between + "x");
+    EXPECT_EQ(converted, asciiChars + c.betweenChars + asciiChars + c.betweenChars + U"x");
+    if (c.betweenChars != U"\uFFFD") {
+      EXPECT_EQ(U32ToUtf8(converted), ascii + c.between + ascii + c.between + "x");
+    }
+  }
+}

@@ -1,0 +1,157 @@
+// The number parser's shortcut: when it takes a scan and when it leaves it to the formats, that
+// a match it found reads like one the formats found, and that hostile texts (long runs of
+// separators and digits, long runs of skip characters) are read in time in proportion to their
+// length, with the matches the formats find.
+#include <gtest/gtest.h>
+
+#include "AmtNumberScannerU.h"
+#include "AmtParserNumbersU.h"
+#include "AmtScanHelpers.h"
+
+namespace {
+
+// A number parser whose shortcut the test can ask how much it read.
+class TCountingParser : public TAmtNumberParser {
+public:
+  TCountingParser() {
+    std::vector<TAmtFormat *> formats;
+    for (const auto &format : Formats)
+      formats.push_back(format.get());
+    auto scanner = std::make_unique<TAmtNumberScanner>(std::move(formats));
+    Scanner = scanner.get();
+    SetShortcut(std::move(scanner));
+  }
+  TAmtNumberScanner *Scanner;
+};
+
+std::string Repeat(const std::string &piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i)
+    text += piece;
+  return text;
+}
+
+TEST(AmtNumberScanner, HostileRunsAreReadInProportionToTheirLength) {
+  struct Case {
+    std::string Piece;   // repeated to about 200 KB
+    std::string Ending;  // after the run
+    int MatchesPerPiece; // -1: as the formats find them, checked on the start of the text only
+  };
+  const Case cases[] = {
+      {"1,", "1", 1},    // every 1 a number; the grouped formats read the whole run each time
+      {"12,", "x", 1},   // groups of two: never a grouped number
+      {",", "1", 0},     // separators only, then one number
+      {"1,\a", "1", -1}, // skip characters inside the run move each resume far on
+      {"\a", "x", 0},    // skip characters only: each attempt would step over all of them
+      {"1 ", "*", 1},    // spaces before a multiplication sign that never comes
+      {"1.5e", "", 1},   // exponents that never come
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Piece);
+    const std::size_t times = 200000 / c.Piece.size();
+    const std::string text = Repeat(c.Piece, times) + c.Ending;
+    TCountingParser parser;
+    const std::vector<TAmtMatch> matches = CollectMatches(parser, text, AmtForward);
+    if (c.MatchesPerPiece >= 0) {
+      EXPECT_EQ(matches.size(),
+                static_cast<std::size_t>(c.MatchesPerPiece) * times + (c.Ending == "1" ? 1 : 0));
+    }
+    EXPECT_LT(parser.Scanner->CharsRead(), static_cast<std::int64_t>(8 * text.size()));
+
+    // The same start of the text, short enough for the formats fed element by element.
+    const std::string start = Repeat(c.Piece, 300) + c.Ending;
+    TAmtNumberParser plain;
+    plain.FastScan = false;
+    EXPECT_EQ(CollectMatches(parser, start, AmtForward), CollectMatches(plain, start, AmtForward));
+  }
+}
+
+TEST(AmtNumberScanner, TakesTheScansItCanDecideAndLeavesTheOthersToTheFormats) {
+  TCountingParser parser;
+  const std::string text = "Total: 1,234.50 and 2.5e3 or 7";
+  struct Case {
+    const char *What;
+    std::function<void(TAmtNumberParser &)> Setup;
+    std::uint8_t Direction;
+    bool Taken;
+  };
+  const Case cases[] = {
+      {"forward, no handler", [](TAmtNumberParser &) {}, AmtForward, true},
+      {"backward", [](TAmtNumberParser &) {}, AmtBackward, false},
+      {"a superscript handler",
+       [](TAmtNumberParser &p) { p.OnSuperscriptCheck = [](char32_t, int, bool &) {}; }, AmtForward, true},
+      {"a separator the notations use", [](TAmtNumberParser &p) { p.SetThousandSeparator(U'x'); }, AmtForward,
+       false},
+      {"a separator beyond ASCII", [](TAmtNumberParser &p) { p.SetDecimalSeparator(U'·'); }, AmtForward,
+       false},
+      {"a skip character the notations use", [](TAmtNumberParser &p) { p.SkipChars = U"\n5"; }, AmtForward,
+       false},
+      {"a format list changed", [](TAmtNumberParser &p) { p.Formats.pop_back(); }, AmtForward, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    TCountingParser counting;
+    TAmtNumberParser plain;
+    plain.FastScan = false;
+    c.Setup(counting);
+    c.Setup(plain);
+    EXPECT_EQ(CollectMatches(counting, text, c.Direction), CollectMatches(plain, text, c.Direction));
+    EXPECT_EQ(counting.Scanner->CharsRead() > 0, c.Taken);
+  }
+}
+
+TEST(AmtNumberScanner, AMatchReadsLikeTheFormats) {
+  // Values, output formats and element texts come from the elements, filled when first asked for.
+  TAmtNumberParser parser;
+  parser.SetText(std::string_view("x +1,234.5 y 2.5 X 10-3 z\a"), AmtForward);
+  parser.FindNext();
+  ASSERT_TRUE(parser.Found);
+  EXPECT_EQ(CurrentMatch(parser), (TAmtMatch{"+1,234.5", 3, "TAmtFmtFFloat"}));
+  const auto &format = static_cast<const TAmtNumberFormat &>(*parser.MatchFormat);
+  EXPECT_EQ(format.Value(), 1234.5);
+  EXPECT_EQ(format.GetMatchedText(), U"+1,234.5");
+  EXPECT_EQ(format.Elements[1]->Data(), U"1,234");
+  std::vector<int> asked; // the host is asked for the exponent's digits, at their positions
+  parser.OnSuperscriptCheck = [&](char32_t, int position, bool &) { asked.push_back(position); };
+  parser.FindNext();
+  ASSERT_TRUE(parser.Found);
+  EXPECT_EQ(CurrentMatch(parser), (TAmtMatch{"2.5 X 10-3", 14, "TAmtFmtExponential5"}));
+  EXPECT_EQ(static_cast<const TAmtNumberFormat &>(*parser.MatchFormat).Value(), 0.0025);
+  EXPECT_EQ(asked, (std::vector<int>{23}));
+  parser.FindNext();
+  EXPECT_FALSE(parser.Found);
+}
+
+TEST(AmtNumberScanner, AUtf8TextReadsAsItsCharacters) {
+  // Converted in pieces: characters that straddle a piece, and invalid bytes, read as the whole.
+  const std::string text =
+      Repeat("é 1,5 ", 1000) + "\xC3" + "7 " + Repeat("中", 2000) + "\xF0\x9F\x98\x80" + "8";
+  TAmtNumberParser fromUtf8, fromChars;
+  fromUtf8.SetText(std::string_view(text), AmtForward);
+  EXPECT_EQ(fromUtf8.Text, Utf8ToU32(text));
+  std::vector<TAmtMatch> viaUtf8;
+  for (fromUtf8.FindNext(); fromUtf8.Found; fromUtf8.FindNext())
+    viaUtf8.push_back(CurrentMatch(fromUtf8));
+  EXPECT_EQ(viaUtf8, CollectMatches(fromChars, text, AmtForward));
+  EXPECT_EQ(viaUtf8.size(), 2002u); // 1 and 5 of every "1,5", the 7 and the 8
+}
+
+} // namespace
+
+namespace {
+
+TEST(AmtNumberScanner, AnErrorOfTheHostLeavesFindNext) {
+  TAmtNumberParser parser;
+  parser.OnSuperscriptCheck = [](char32_t, int, bool &) { throw Exception("The document is closed"); };
+  parser.SetText(std::string_view("12 and 1.5*10-3"), AmtForward);
+  parser.FindNext();
+  EXPECT_EQ(CurrentMatch(parser), (TAmtMatch{"12", 1, "TAmtFmtInt"})); // no exponent: not asked
+  try {
+    parser.FindNext();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception &e) {
+    EXPECT_EQ(e.Message(), "The document is closed");
+  }
+}
+
+} // namespace
