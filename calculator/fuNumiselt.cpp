@@ -4,6 +4,7 @@
 #include "DBControls.h"
 #include "Exceptions.h"
 #include "FloatParse.h"
+#include "FormControls.h"
 #include "InstallFolder.h"
 #include "KeyPressFilter.h"
 #include "ModalDriver.h"
@@ -56,12 +57,6 @@ void ShowSymbol(QLabel *label, const TUnitRow &unit) {
   label->setText(QString::fromStdString(unit.Text));
 }
 
-QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place) {
-  auto *label = new QLabel(caption, parent);
-  label->setGeometry(place);
-  return label;
-}
-
 // The captions of the window's title strip: white on navy.
 void PaintOnNavy(QLabel *label, bool bold) {
   QPalette palette = label->palette();
@@ -72,13 +67,6 @@ void PaintOnNavy(QLabel *label, bool bold) {
   QFont font = label->font();
   font.setBold(bold);
   label->setFont(font);
-}
-
-template <class Button> Button *MakeButton(QWidget *parent, const QString &caption, QRect place) {
-  auto *button = new Button(parent);
-  button->setText(caption);
-  button->setGeometry(place);
-  return button;
 }
 
 QLineEdit *MakeLargeEdit(QWidget *parent, QRect place) {

@@ -16,7 +16,24 @@ function(valutrix_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# valutrix_test_folder(SUBDIR): adds tests/SUBDIR when it exists.
+# valutrix_test_folder(PREFIX LIBS ... [TARGETS VAR]): one test program per test_<Unit>.cpp of the
+# calling folder, named PREFIX_test_<Unit> and linked with LIBS; VAR receives the programs' names
+# for a folder that sets more on them.
+function(valutrix_test_folder prefix)
+  cmake_parse_arguments(F "" "TARGETS" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  set(targets)
+  foreach(src ${sources})
+    get_filename_component(name ${src} NAME_WE)
+    valutrix_test(${prefix}_${name} SOURCES ${src} LIBS ${F_LIBS})
+    list(APPEND targets ${prefix}_${name})
+  endforeach()
+  if(F_TARGETS)
+    set(${F_TARGETS} ${targets} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# valutrix_add_if_exists(DIR): adds the folder DIR when it has a CMakeLists.txt.
 function(valutrix_add_if_exists dir)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DBControls.h"
+#include "FormControls.h"
 #include "Format.h"
 #include "UiPorts.h"
 #include "dmuTallyset.h"
@@ -15,19 +16,6 @@
 namespace config {
 
 namespace {
-
-QLabel *MakeLabel(QWidget *parent, const char *caption, int x, int y) {
-  auto *label = new QLabel(QString::fromLatin1(caption), parent);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-QPushButton *MakeButton(QWidget *parent, const char *caption, int x) {
-  auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setGeometry(x, 184, 75, 25);
-  return button;
-}
 
 QLabel *MakeStaticText(QWidget *parent) {
   auto *label = new QLabel(parent);
@@ -118,11 +106,12 @@ std::vector<TVarValue> Divided(const std::vector<TVarValue> &values, double divi
 } // namespace
 
 TfChangeBase::TfChangeBase(TdmTallyset &dm, QWidget *owner)
-    : QDialog(owner), Label1(MakeStaticText(this)), Label2(MakeLabel(this, "New Base Currency", 16, 75)),
-      DBLookupComboBox1(MakeLookup(this, dm)),
-      Label3(MakeLabel(this, "This will re-calculate all the Conversion rates", 16, 116)),
-      Label4(MakeLabel(this, "Confirm that you wish to proceed", 16, 140)),
-      BitBtn1(MakeButton(this, "&Yes", 96)), BitBtn2(MakeButton(this, "&No", 184)), FDm(dm) {
+    : QDialog(owner), Label1(MakeStaticText(this)),
+      Label2(MakeAutoSizeLabel(this, "New Base Currency", 16, 75)), DBLookupComboBox1(MakeLookup(this, dm)),
+      Label3(MakeAutoSizeLabel(this, "This will re-calculate all the Conversion rates", 16, 116)),
+      Label4(MakeAutoSizeLabel(this, "Confirm that you wish to proceed", 16, 140)),
+      BitBtn1(MakeButton<QPushButton>(this, "&Yes", {96, 184, 75, 25})),
+      BitBtn2(MakeButton<QPushButton>(this, "&No", {184, 184, 75, 25})), FDm(dm) {
   setWindowTitle(QStringLiteral("Set a new base currency"));
   setFixedSize(355, 224);
   Label2->setBuddy(DBLookupComboBox1);

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DBControls.h"
+#include "FormControls.h"
 #include "UiPorts.h"
 #include "dmuTallyset.h"
 
@@ -11,19 +12,6 @@
 namespace config {
 
 namespace {
-
-QLabel *MakeLabel(QWidget *parent, const char *caption, int x, int y) {
-  auto *label = new QLabel(QString::fromLatin1(caption), parent);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-QPushButton *MakeButton(QWidget *parent, const char *caption, int x, int y) {
-  auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setGeometry(x, y, 97, 25);
-  return button;
-}
 
 TDBEdit *MakeEdit(QWidget *parent, TDataSource &source) {
   auto *edit = new TDBEdit(parent);
@@ -35,13 +23,15 @@ TDBEdit *MakeEdit(QWidget *parent, TDataSource &source) {
 } // namespace
 
 TfCantFindData::TfCantFindData(TdmTallyset &dm, QWidget *owner)
-    : QDialog(owner), Label1(MakeLabel(this, "The initialisation file point to the data path:", 16, 12)),
-      DBText1(MakeLabel(this, "", 16, 32)),
-      Label2(MakeLabel(this, "Which does not contain the necessary data files", 16, 56)),
-      Label3(MakeLabel(this, "Type in a location for the data files ", 16, 92)),
-      DBEdit1(MakeEdit(this, dm.dsInit)), Label4(MakeLabel(this, "and press", 16, 150)),
-      BitBtn1(MakeButton(this, "OK", 88, 145)), Label5(MakeLabel(this, "Or", 200, 150)),
-      BitBtn2(MakeButton(this, "Exit Tallyset", 232, 145)), FDm(dm) {
+    : QDialog(owner),
+      Label1(MakeAutoSizeLabel(this, "The initialisation file point to the data path:", 16, 12)),
+      DBText1(MakeAutoSizeLabel(this, "", 16, 32)),
+      Label2(MakeAutoSizeLabel(this, "Which does not contain the necessary data files", 16, 56)),
+      Label3(MakeAutoSizeLabel(this, "Type in a location for the data files ", 16, 92)),
+      DBEdit1(MakeEdit(this, dm.dsInit)), Label4(MakeAutoSizeLabel(this, "and press", 16, 150)),
+      BitBtn1(MakeButton<QPushButton>(this, "OK", {88, 145, 97, 25})),
+      Label5(MakeAutoSizeLabel(this, "Or", 200, 150)),
+      BitBtn2(MakeButton<QPushButton>(this, "Exit Tallyset", {232, 145, 97, 25})), FDm(dm) {
   setWindowTitle(QStringLiteral("Cant find data"));
   setFixedSize(394, 190);
   QFont bold = DBText1->font();

@@ -1,6 +1,7 @@
 #include "fuNewCurrency.h"
 
 #include "Application.h"
+#include "FormControls.h"
 #include "UiPorts.h"
 
 #include <QLabel>
@@ -10,19 +11,10 @@
 
 namespace config {
 
-namespace {
-
-QPushButton *MakeButton(QWidget *parent, const char *caption, int x) {
-  auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setGeometry(x, 72, 75, 25);
-  return button;
-}
-
-} // namespace
-
 TfNewCurrency::TfNewCurrency(QWidget *owner)
     : QDialog(owner), Label1(new QLabel(QStringLiteral("Name"), this)), edtCurrName(new QLineEdit(this)),
-      BitBtn1(MakeButton(this, "OK", 48)), BitBtn2(MakeButton(this, "Cancel", 136)) {
+      BitBtn1(MakeButton<QPushButton>(this, "OK", {48, 72, 75, 25})),
+      BitBtn2(MakeButton<QPushButton>(this, "Cancel", {136, 72, 75, 25})) {
   setWindowTitle(QStringLiteral("New Currency"));
   setFixedSize(259, 112);
   Label1->setGeometry(16, 12, 225, 16);

@@ -7,6 +7,7 @@
 #include "DBControls.h"
 #include "DBGrid.h"
 #include "Format.h"
+#include "FormControls.h"
 #include "InstallFolder.h"
 #include "KeyPressFilter.h"
 #include "ModeFiles.h"
@@ -32,19 +33,6 @@ namespace config {
 namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
-
-QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place) {
-  auto *label = new QLabel(caption, parent);
-  label->setGeometry(place);
-  return label;
-}
-
-template <class Button> Button *MakeButton(QWidget *parent, const QString &caption, QRect place) {
-  auto *button = new Button(parent);
-  button->setText(caption);
-  button->setGeometry(place);
-  return button;
-}
 
 template <class Control> Control *Place(Control *control, QRect place) {
   control->setGeometry(place);

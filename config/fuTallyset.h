@@ -185,11 +185,10 @@ private:
   std::string CurrentUnitName() const;
   bool TextBasedChecked() const;
   void AddUnitRecord(const std::string &name);
-  void SaveInitRecord(const std::string &newPath);
-  void SaveCategoriesCfg(const std::string &newPath);
   void StoreUserOptions();
   void SwitchMode(const std::string &displayName, const std::string &fileName);
   void ReopenMode(const std::string &fileName);
+  void OpenAndShowMode();
   void CancelUnsavedEdits();
   void ChooseStartMode();
 

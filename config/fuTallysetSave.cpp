@@ -53,6 +53,17 @@ void EditIfBrowsing(TClientDataSet &table) {
     table.Edit();
 }
 
+// The initialisation record and the mode list's settings both carry a server installation's data
+// folder; each is stored, with the folder the user typed, in its own file.
+void SaveServerPathRecord(TClientDataSet &record, bool serverInstall, const std::string &newPath,
+                          const std::string &fileName) {
+  EditIfBrowsing(record);
+  if (serverInstall)
+    record.FieldByName("ServerPath").SetAsString(newPath);
+  record.Post();
+  record.SaveToFile(fileName);
+}
+
 template <class Dialog> Dialog &Checked(Dialog *dialog, const char *what) {
   if (!dialog)
     throw Exception(std::string("The configuration window has no ") + what);
@@ -140,8 +151,8 @@ void TfTallyset::btnSaveSettingsClick() {
   cfg.SaveToFile(DataPath + SettingsFileName);
   // The user may have typed another data folder for a server installation.
   const std::string newPath = cfg.FieldByName("ServerPath").AsString();
-  SaveInitRecord(newPath);
-  SaveCategoriesCfg(newPath);
+  SaveServerPathRecord(dm->cdsInit, ServerInstall, newPath, JoinPath(ProgramFolder, "Valutrix.sin"));
+  SaveServerPathRecord(dm->cdsCategoriesCfg, ServerInstall, newPath, JoinPath(DataPath, "Categories.Cfg"));
   if (ServerInstall && newPath != DataPath)
     ShowMessage(Format("IMPORTANT: The Data Path has changed\r\n\r\nYou need to do the "
                        "following.\r\n  1) Close the Tallyset program\r\n  2) Copy all the files "
@@ -164,24 +175,6 @@ void TfTallyset::StoreUserOptions() {
   // Older settings files have no Bytes field; with no style there is nothing to keep in it.
   if (StyleFlags != 0 || cfg.FindField("Bytes"))
     cfg.FieldByName("Bytes").SetAsString(StyleFlagsToBytesText(StyleFlags));
-}
-
-void TfTallyset::SaveInitRecord(const std::string &newPath) {
-  TClientDataSet &init = dm->cdsInit;
-  EditIfBrowsing(init);
-  if (ServerInstall)
-    init.FieldByName("ServerPath").SetAsString(newPath);
-  init.Post();
-  init.SaveToFile(JoinPath(ProgramFolder, "Valutrix.sin"));
-}
-
-void TfTallyset::SaveCategoriesCfg(const std::string &newPath) {
-  TClientDataSet &categoriesCfg = dm->cdsCategoriesCfg;
-  EditIfBrowsing(categoriesCfg);
-  if (ServerInstall)
-    categoriesCfg.FieldByName("ServerPath").SetAsString(newPath);
-  categoriesCfg.Post();
-  categoriesCfg.SaveToFile(JoinPath(DataPath, "Categories.Cfg"));
 }
 
 // Switching the mode ----------------------------------------------------------------------------
@@ -232,9 +225,7 @@ void TfTallyset::SwitchMode(const std::string &displayName, const std::string &f
   ResetClientDataSet(dm->cdsData);
   ResetClientDataSet(dm->cdsSettings);
   try {
-    if (!OpenMode())
-      throw Exception("Its data files were not found.");
-    ShowSettings();
+    OpenAndShowMode();
   } catch (const std::exception &e) {
     ShowMessage(Format("The mode \"%s\" could not be opened.\r\n\r\n%s\r\n\r\nThe mode \"%s\" is "
                        "opened again.",
@@ -249,15 +240,21 @@ void TfTallyset::SwitchMode(const std::string &displayName, const std::string &f
   dbeNameChange();
 }
 
+// The current mode's tables, reset by the caller, are opened and its settings shown; a mode whose
+// files cannot be found or read throws.
+void TfTallyset::OpenAndShowMode() {
+  if (!OpenMode())
+    throw Exception("Its data files were not found.");
+  ShowSettings();
+}
+
 void TfTallyset::ReopenMode(const std::string &fileName) {
   SetCurrentModeFile(fileName);
   dm->cdsCategories.Locate("FileName", TVarValue(fileName));
   ResetClientDataSet(dm->cdsData);
   ResetClientDataSet(dm->cdsSettings);
   try {
-    if (!OpenMode())
-      throw Exception("Its data files were not found.");
-    ShowSettings();
+    OpenAndShowMode();
   } catch (...) {
     // No mode can be shown: the window closes, and with it the program, after the error is told.
     SetSaved(true);

@@ -1,6 +1,7 @@
 #include "StylePicker.h"
 
 #include "Application.h"
+#include "FormControls.h"
 #include "ModalDriver.h"
 
 #include <QCheckBox>
@@ -27,12 +28,6 @@ QCheckBox *MakeBox(QWidget *parent, const char *caption, int x, int y) {
   return box;
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *caption, int x, int y) {
-  auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setGeometry(x, y, 75, 25);
-  return button;
-}
-
 } // namespace
 
 void TTextStyleFlags::SetFlags(std::uint8_t flags) {
@@ -53,7 +48,8 @@ TfStylePicker::TfStylePicker(QWidget *owner)
       CheckBox3(MakeBox(this, "Underline", 16, 60)), CheckBox4(MakeBox(this, "Superscript", 16, 84)),
       CheckBox7(MakeBox(this, "Subscript", 16, 108)), Bevel1(new QFrame(this)),
       CheckBox5(MakeBox(this, "Strike Out", 136, 12)), CheckBox6(MakeBox(this, "Samll Caps", 136, 36)),
-      BitBtn1(MakeButton(this, "OK", 36, 140)), BitBtn2(MakeButton(this, "Cancel", 124, 140)) {
+      BitBtn1(MakeButton<QPushButton>(this, "OK", {36, 140, 75, 25})),
+      BitBtn2(MakeButton<QPushButton>(this, "Cancel", {124, 140, 75, 25})) {
   setWindowTitle(QStringLiteral("Format Options"));
   setFixedSize(236, 177);
   Bevel1->setFrameShape(QFrame::VLine);

@@ -1,6 +1,7 @@
 #include "fNewCatU.h"
 
 #include "Application.h"
+#include "FormControls.h"
 #include "UiPorts.h"
 
 #include <QLabel>
@@ -9,31 +10,19 @@
 
 namespace {
 
-QLabel *MakeLabel(QWidget *parent, const char *caption, int y) {
-  auto *label = new QLabel(QString::fromLatin1(caption), parent);
-  label->move(16, y);
-  label->adjustSize();
-  return label;
-}
-
 QLineEdit *MakeEdit(QWidget *parent, int y) {
   auto *edit = new QLineEdit(parent);
   edit->setGeometry(16, y, 233, 21);
   return edit;
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *caption, int x) {
-  auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setGeometry(x, 124, 75, 25);
-  return button;
-}
-
 } // namespace
 
 TfNewCat::TfNewCat(QWidget *owner)
-    : QDialog(owner), Label1(MakeLabel(this, "Mode Name", 10)), edtName(MakeEdit(this, 28)),
-      Label2(MakeLabel(this, "Description", 58)), edtDescription(MakeEdit(this, 76)),
-      BitBtn1(MakeButton(this, "OK", 56)), BitBtn2(MakeButton(this, "Cancel", 144)) {
+    : QDialog(owner), Label1(MakeAutoSizeLabel(this, "Mode Name", 16, 10)), edtName(MakeEdit(this, 28)),
+      Label2(MakeAutoSizeLabel(this, "Description", 16, 58)), edtDescription(MakeEdit(this, 76)),
+      BitBtn1(MakeButton<QPushButton>(this, "OK", {56, 124, 75, 25})),
+      BitBtn2(MakeButton<QPushButton>(this, "Cancel", {144, 124, 75, 25})) {
   setWindowTitle(QStringLiteral("New Mode"));
   setFixedSize(266, 165);
   Label1->setBuddy(edtName);

@@ -1,6 +1,7 @@
 #include "fuAboutUS.h"
 
 #include "Format.h"
+#include "FormControls.h"
 #include "UiPorts.h"
 #include "zelWin.h"
 
@@ -12,13 +13,6 @@
 namespace {
 
 const QColor Navy(0, 0, 128);
-
-QLabel *MakeLabel(QWidget *parent, const QString &text, int x, int y) {
-  auto *label = new QLabel(text, parent);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
 
 void UseTitleFont(QLabel *label, int pixels) {
   QFont font(QStringLiteral("Arial"));
@@ -32,13 +26,13 @@ void UseTitleFont(QLabel *label, int pixels) {
 } // namespace
 
 TfAboutUS::TfAboutUS(QWidget *owner)
-    : QDialog(owner), lblTytle(MakeLabel(this, QStringLiteral("Valutrix"), 16, 16)),
-      lblTm(MakeLabel(this, QStringLiteral("TM"), 100, 14)),
-      lblVersion(MakeLabel(this, QStringLiteral("Version "), 124, 20)),
+    : QDialog(owner), lblTytle(MakeAutoSizeLabel(this, QStringLiteral("Valutrix"), 16, 16)),
+      lblTm(MakeAutoSizeLabel(this, QStringLiteral("TM"), 100, 14)),
+      lblVersion(MakeAutoSizeLabel(this, QStringLiteral("Version "), 124, 20)),
       Image1(new QLabel(this)),
-      lblNotice1(MakeLabel(this, QStringLiteral("Converts amounts between units of measure."), 16,
+      lblNotice1(MakeAutoSizeLabel(this, QStringLiteral("Converts amounts between units of measure."), 16,
                            64)),
-      lblNotice2(MakeLabel(this, QStringLiteral("All rights reserved by the makers of Valutrix."),
+      lblNotice2(MakeAutoSizeLabel(this, QStringLiteral("All rights reserved by the makers of Valutrix."),
                            16, 84)),
       btnOK(new QPushButton(QStringLiteral("OK"), this)) {
   setWindowTitle(QStringLiteral("About"));

@@ -17,6 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/ModeSelectorAnswer.h"
+#include "../support/RegistryScope.h"
+#include "../support/SeparatorGuard.h"
+#include "../support/SharedPackets.h"
+#include "../support/TempFolder.h"
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -26,8 +32,6 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,29 +51,14 @@ std::string Str(const QString &text) {
 class CalculatorWindow : public ::testing::Test {
 protected:
   void SetUp() override {
-    static int counter = 0;
-    FDir =
-        fs::temp_directory_path() / ("vx_calc_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-    fs::create_directories(FDir / "data");
-    for (const char *file :
-         {"Categories.Cfg", "Categories.Dat", "Currency.cfg", "Currency.dat", "Length.cfg", "Length.dat"})
-      fs::copy_file(fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets" / file, FDir / "data" / file);
+    CopyPackets(FDir / "data", DataFolderFiles);
     std::ofstream(FDir / "machine") << "[Software\\Valutrix]\n\"PATH\"=\"" << DataDir() << "\"\n";
-    setenv("VALUTRIX_MACHINE_REGISTRY", (FDir / "machine").c_str(), 1);
-    setenv("VALUTRIX_USER_REGISTRY", (FDir / "user").c_str(), 1);
-    FDecimal = GetDecimalSeparator();
-    FThousand = GetThousandSeparator();
   }
 
   void TearDown() override {
     Form.reset(); // bound to the data module's tables: goes first
     Selector.reset();
     Data.reset();
-    unsetenv("VALUTRIX_MACHINE_REGISTRY");
-    unsetenv("VALUTRIX_USER_REGISTRY");
-    SetDecimalSeparator(FDecimal);
-    SetThousandSeparator(FThousand);
-    fs::remove_all(FDir);
   }
 
   std::string DataDir() const { return (FDir / "data").string(); }
@@ -132,13 +121,7 @@ protected:
   void ExpectSelector(const QString &displayName, TModalResult result) {
     Ui.ExpectDialog<TfrmCatSelect>([displayName, result](TfrmCatSelect &d) {
       EXPECT_FALSE(d.pnlConfig->isVisible()) << "the calculator only selects";
-      const QAbstractItemModel *model = d.DBGrid1->model();
-      const auto rows = model->match(model->index(0, 0), Qt::DisplayRole, displayName, -1, Qt::MatchExactly);
-      EXPECT_EQ(1, rows.size()) << Str(displayName);
-      if (!rows.empty())
-        d.DBGrid1->setCurrentIndex(rows.front());
-      (result == mrOk ? d.btnSelect : d.BitBtn1)->click();
-      return static_cast<TModalResult>(d.result());
+      return ChooseMode(d, displayName, result);
     });
   }
 
@@ -156,8 +139,10 @@ protected:
   std::unique_ptr<TfNumisel> Form;
   std::unique_ptr<TfrmCatSelect> Selector;
   std::unique_ptr<TdmEuro> Data;
-  fs::path FDir;
-  char FDecimal = '.', FThousand = ',';
+  TempFolder FRoot;
+  const fs::path FDir{FRoot.Path()};
+  RegistryScope FRegistry{(FDir / "machine").string(), (FDir / "user").string()};
+  SeparatorGuard FSeparators; // the program sets them from the mode's settings
 };
 
 TEST_F(CalculatorWindow, StartsOnTheDefaultModeWithItsUnitsAndDecimals) {

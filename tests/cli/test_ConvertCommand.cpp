@@ -7,44 +7,19 @@
 
 #include "ClientDataSet.h"
 #include "CommandRunner.h"
+#include "DataFolderTest.h"
 #include "DateTime.h"
 #include "NumberSettings.h"
-#include "SampleData.h"
 
-#include "../platform/registry/TempFolder.h"
+#include "../support/SeparatorGuard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Packets = fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets";
-
-// Puts the process-wide separators back after a conversion that changed them.
-class SeparatorsScope {
-public:
-  ~SeparatorsScope() {
-    SetDecimalSeparator('.');
-    SetThousandSeparator(',');
-  }
-};
-
-class ConvertCommandTest : public ::testing::Test {
+class ConvertCommandTest : public DataFolderTest {
 protected:
-  void SetUp() override {
-    setenv("VALUTRIX_MACHINE_REGISTRY", FRoot.File("machine.reg").c_str(), 1);
-    setenv("VALUTRIX_USER_REGISTRY", FRoot.File("user.reg").c_str(), 1);
-    fs::copy(Packets, Fixtures);
-    PackSampleFolder(Sample);
-  }
-  void TearDown() override {
-    unsetenv("VALUTRIX_MACHINE_REGISTRY");
-    unsetenv("VALUTRIX_USER_REGISTRY");
-  }
-
-  TempFolder FRoot;
-  const std::string Fixtures = FRoot.File("fixtures");
-  const std::string Sample = FRoot.File("sample");
-  SeparatorsScope FSeparators;
+  SeparatorGuard FSeparators{'.', ','}; // a conversion may change them
 };
 
 TEST_F(ConvertCommandTest, IrishPoundsToEurosInTheSampleFolder) {

@@ -8,33 +8,16 @@
 #include <fstream>
 
 #include "CommandRunner.h"
+#include "DataFolderTest.h"
 #include "InstallFolder.h"
-#include "SampleData.h"
 
-#include "../platform/registry/TempFolder.h"
+#include "../support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Packets = fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets";
-class DataCommandsTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    setenv("VALUTRIX_MACHINE_REGISTRY", FRoot.File("machine.reg").c_str(), 1);
-    setenv("VALUTRIX_USER_REGISTRY", FRoot.File("user.reg").c_str(), 1);
-    fs::copy(Packets, Fixtures);
-    PackSampleFolder(Sample);
-  }
-  void TearDown() override {
-    unsetenv("VALUTRIX_MACHINE_REGISTRY");
-    unsetenv("VALUTRIX_USER_REGISTRY");
-  }
-
-  TempFolder FRoot;
-  const std::string Fixtures = FRoot.File("fixtures");
-  const std::string Sample = FRoot.File("sample");
-};
+using DataCommandsTest = DataFolderTest;
 
 TEST_F(DataCommandsTest, ModesAreListedInDisplayOrderWithTheDefaultMarked) {
   struct Case {

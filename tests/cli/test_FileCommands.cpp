@@ -7,6 +7,8 @@
 
 #include "CommandRunner.h"
 
+#include "../support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -15,18 +17,13 @@ const fs::path Packets = fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets";
 
 class FileCommands : public ::testing::Test {
 protected:
-  void SetUp() override {
-    FDir = fs::temp_directory_path() / ("vx_filecommands_" + std::to_string(::getpid()));
-    fs::create_directories(FDir);
-  }
-  void TearDown() override { fs::remove_all(FDir); }
-
   std::string Write(const std::string &name, const std::string &text) {
-    std::ofstream(FDir / name, std::ios::binary) << text;
-    return (FDir / name).string();
+    TempFolder::Write(FRoot.File(name), text);
+    return FRoot.File(name);
   }
 
-  fs::path FDir;
+  TempFolder FRoot;
+  const fs::path FDir{FRoot.Path()};
 };
 
 const char *const GoodFiles[] = {"Categories.Cfg", "Categories.Dat", "Currency.cfg", "Currency.dat",

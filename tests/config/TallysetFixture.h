@@ -9,6 +9,7 @@
 #include "DBGrid.h"
 #include "InstallFolder.h"
 #include "QtTestUi.h"
+#include "TallysetTestData.h"
 #include "dmuTallyset.h"
 #include "fChangeBaseU.h"
 #include "frmCatSelectU.h"
@@ -17,6 +18,8 @@
 #include "fuTallyset.h"
 
 #include <gtest/gtest.h>
+
+#include "../support/ModeSelectorAnswer.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -28,8 +31,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ namespace tallyset_test {
 
 namespace fs = std::filesystem;
 using config::TfTallyset;
+using namespace configtest;
 
 inline std::string Str(const QString &text) { return text.toStdString(); }
 
@@ -49,18 +51,11 @@ inline const char *const SaveQuestion = "Do you want to save the changes you mad
 class TallysetWindow : public ::testing::Test {
 protected:
   void SetUp() override {
-    static int counter = 0;
-    FDir = fs::temp_directory_path() /
-           ("vx_cfgwin_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-    fs::create_directories(FDir / "program");
-    CopyData(ProgramDir());
-    fs::copy_file(Packets() / "Valutrix.sin", FDir / "program" / "Valutrix.sin");
+    CopyPackets(ProgramDir(), DataFolderFiles);
+    CopyPackets(ProgramDir(), {"Valutrix.sin"});
   }
 
-  void TearDown() override {
-    Stop();
-    fs::remove_all(FDir);
-  }
+  void TearDown() override { Stop(); }
 
   // The program's end: the dialogs (children of the window), the window, then the data module
   // their controls are bound to.
@@ -73,22 +68,13 @@ protected:
     Dm.reset();
   }
 
-  static fs::path Packets() { return fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets"; }
   std::string ProgramDir() const { return (FDir / "program").string(); }
   std::string ServerDir() const { return (FDir / "server").string(); }
 
-  static void CopyData(const std::string &folder) {
-    fs::create_directories(folder);
-    for (const char *file : {"Categories.Cfg", "Categories.Dat", "Currency.cfg", "Currency.dat",
-                             "Length.cfg", "Length.dat"})
-      fs::copy_file(Packets() / file, fs::path(folder) / file, fs::copy_options::overwrite_existing);
-  }
-
   // Moves the data to a server folder and makes the installation a server installation.
   void MakeServerInstall(const std::string &serverPath) {
-    CopyData(ServerDir());
-    for (const char *file : {"Categories.Cfg", "Categories.Dat", "Currency.cfg", "Currency.dat",
-                             "Length.cfg", "Length.dat"})
+    CopyPackets(ServerDir(), DataFolderFiles);
+    for (const std::string &file : DataFolderFiles)
       fs::remove(FDir / "program" / file);
     EditTable(ProgramDir() + "/Valutrix.sin", [&](TClientDataSet &init) {
       init.FieldByName("InstallType").SetAsString("Server");
@@ -168,13 +154,7 @@ protected:
   void ExpectSelector(const QString &displayName, TModalResult result) {
     Ui.ExpectDialog<TfrmCatSelect>([displayName, result](TfrmCatSelect &d) {
       EXPECT_TRUE(d.pnlConfig->isVisibleTo(&d)) << "the configuration program manages modes";
-      const QAbstractItemModel *model = d.DBGrid1->model();
-      const auto rows = model->match(model->index(0, 0), Qt::DisplayRole, displayName, -1, Qt::MatchExactly);
-      EXPECT_EQ(1, rows.size()) << Str(displayName);
-      if (!rows.empty())
-        d.DBGrid1->setCurrentIndex(rows.front());
-      (result == mrOk ? d.btnSelect : d.BitBtn1)->click();
-      return static_cast<TModalResult>(d.result());
+      return ChooseMode(d, displayName, result);
     });
   }
 
@@ -186,7 +166,8 @@ protected:
   }
 
   TQtTestUi Ui; // first: the application, the ports and the modal driver
-  fs::path FDir;
+  TempFolder FRoot;
+  const fs::path FDir{FRoot.Path()};
   std::unique_ptr<TfTallyset> Form;
   std::unique_ptr<config::TdmTallyset> Dm;
   std::unique_ptr<config::TfAdvanced> Advanced;

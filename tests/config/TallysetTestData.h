@@ -1,13 +1,13 @@
 #pragma once
-// Fixtures of the configuration program's dialog and data-module tests: a temporary folder per
-// test, copies of the shared test packets, and small unit tables written by the project's own
-// writer so that a test shows exactly the values it is about.
+// Fixtures of the configuration program's tests: copies of the shared test packets, and small
+// unit tables written by the project's own writer so that a test shows exactly the values it is
+// about.
 #include "dmuTallyset.h"
 
-#include <unistd.h>
+#include "../support/SharedPackets.h"
+#include "../support/TempFolder.h"
 
 #include <filesystem>
-#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,37 +16,6 @@
 namespace configtest {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for one test, removed with everything in it at the end.
-class TTempFolder {
-public:
-  TTempFolder() {
-    static int serial = 0;
-    Path = fs::temp_directory_path() /
-           ("vx_config_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(Path);
-  }
-  ~TTempFolder() {
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-  }
-  TTempFolder(const TTempFolder &) = delete;
-  TTempFolder &operator=(const TTempFolder &) = delete;
-
-  std::string File(const std::string &name) const { return (Path / name).string(); }
-
-  fs::path Path;
-};
-
-inline fs::path SharedPacket(const std::string &name) {
-  return fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets" / name;
-}
-
-inline void CopyPackets(const fs::path &to, std::initializer_list<const char *> names) {
-  fs::create_directories(to);
-  for (const char *name : names)
-    fs::copy_file(SharedPacket(name), to / name, fs::copy_options::overwrite_existing);
-}
 
 // One unit as a test writes it; a Value without a number is blank.
 struct TUnitRow {

@@ -64,7 +64,7 @@ protected:
   }
 
   TQtTestUi Ui;
-  TTempFolder Folder;
+  TempFolder Folder;
   TdmTallyset Dm;
   std::vector<std::string> Focused;
 };
@@ -171,13 +171,13 @@ TEST_F(UnitRecordChecks, DetachedChecksComeBackAlsoAfterAFailure) {
 class DataModuleFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    CopyPackets(Folder.Path, {"Valutrix.sin", "Categories.Dat", "Categories.Cfg", "Currency.dat",
-                              "Currency.cfg", "Length.dat", "Length.cfg", "broken-truncated-row.dat"});
+    CopyPackets(Folder.Path(), {"Valutrix.sin", "Categories.Dat", "Categories.Cfg", "Currency.dat",
+                                "Currency.cfg", "Length.dat", "Length.cfg", "broken-truncated-row.dat"});
     Dm.OnSetSaved = [this](bool saved) { Notices.push_back(saved); };
   }
 
   TQtTestUi Ui;
-  TTempFolder Folder;
+  TempFolder Folder;
   TdmTallyset Dm;
   std::vector<bool> Notices;
 };
@@ -245,40 +245,40 @@ TEST_F(DataModuleFiles, AFileThatIsNoUnitTableIsRefused) {
 TEST_F(DataModuleFiles, StateChangesMarkUnsavedExceptTheModeList) {
   struct Case {
     const char *What;
-    std::function<void(TdmTallyset &, TTempFolder &)> Act;
+    std::function<void(TdmTallyset &, TempFolder &)> Act;
     bool MarksUnsaved;
   };
   const Case cases[] = {
       {"loading the initialisation record",
-       [](TdmTallyset &dm, TTempFolder &f) { dm.cdsInit.LoadFromFile(f.File("Valutrix.sin")); }, true},
-      {"editing the initialisation record", [](TdmTallyset &dm, TTempFolder &) { dm.cdsInit.Edit(); }, true},
-      {"loading the units", [](TdmTallyset &dm, TTempFolder &f) { dm.LoadUnits(f.File("Currency.dat")); },
+       [](TdmTallyset &dm, TempFolder &f) { dm.cdsInit.LoadFromFile(f.File("Valutrix.sin")); }, true},
+      {"editing the initialisation record", [](TdmTallyset &dm, TempFolder &) { dm.cdsInit.Edit(); }, true},
+      {"loading the units", [](TdmTallyset &dm, TempFolder &f) { dm.LoadUnits(f.File("Currency.dat")); },
        true},
       {"cancelling a unit edit",
-       [](TdmTallyset &dm, TTempFolder &) {
+       [](TdmTallyset &dm, TempFolder &) {
          dm.cdsData.Edit();
          dm.cdsData.Cancel();
        },
        true},
       {"loading the settings",
-       [](TdmTallyset &dm, TTempFolder &f) { dm.cdsSettings.LoadFromFile(f.File("Currency.cfg")); }, true},
+       [](TdmTallyset &dm, TempFolder &f) { dm.cdsSettings.LoadFromFile(f.File("Currency.cfg")); }, true},
       {"storing the settings",
-       [](TdmTallyset &dm, TTempFolder &) {
+       [](TdmTallyset &dm, TempFolder &) {
          dm.cdsSettings.Edit();
          dm.cdsSettings.Post();
        },
        true},
       {"loading the mode list",
-       [](TdmTallyset &dm, TTempFolder &f) { dm.LoadCategories(f.File("Categories.Dat")); }, false},
+       [](TdmTallyset &dm, TempFolder &f) { dm.LoadCategories(f.File("Categories.Dat")); }, false},
       {"editing and storing the mode list",
-       [](TdmTallyset &dm, TTempFolder &) {
+       [](TdmTallyset &dm, TempFolder &) {
          dm.cdsCategories.Edit();
          dm.cdsCategories.FieldByName("Default").SetAsBoolean(true);
          dm.cdsCategories.Post();
        },
        false},
       {"loading the categories configuration",
-       [](TdmTallyset &dm, TTempFolder &f) { dm.cdsCategoriesCfg.LoadFromFile(f.File("Categories.Cfg")); },
+       [](TdmTallyset &dm, TempFolder &f) { dm.cdsCategoriesCfg.LoadFromFile(f.File("Categories.Cfg")); },
        false},
   };
   for (const Case &c : cases) {
@@ -333,10 +333,10 @@ protected:
   }
 
   TQtTestUi Ui;
-  TTempFolder Folder;
-  fs::path ProgramFolder = Folder.Path / "program";
-  fs::path Good = Folder.Path / "good";
-  fs::path Half = Folder.Path / "half"; // holds the units but not the settings
+  TempFolder Folder;
+  fs::path ProgramFolder = fs::path(Folder.Path()) / "program";
+  fs::path Good = fs::path(Folder.Path()) / "good";
+  fs::path Half = fs::path(Folder.Path()) / "half"; // holds the units but not the settings
   TdmTallyset Dm;
 };
 
@@ -350,7 +350,7 @@ TEST_F(FindingDataFiles, FolderWithBothFilesNeedsNoQuestion) {
 // OK with a folder that still lacks a file asks again, showing the folder typed last; the loop
 // ends when both files are found, and the next start reads the folder that was found.
 TEST_F(FindingDataFiles, AsksUntilBothFilesAreFound) {
-  const std::string missing = (Folder.Path / "nowhere").string();
+  const std::string missing = (fs::path(Folder.Path()) / "nowhere").string();
   ExpectDialogTyping(Half.string(), Half.string());
   ExpectDialogTyping(Half.string(), missing);
   ExpectDialogTyping(missing, Good.string());
@@ -378,7 +378,7 @@ TEST_F(FindingDataFiles, GivingUpReturnsFalseAndKeepsNothingTyped) {
 
 // An empty folder is no folder: the files are not looked for in the root folder.
 TEST_F(FindingDataFiles, EmptyPathIsNeverFound) {
-  CopyPackets(Folder.Path, {"Currency.dat", "Currency.cfg"});
+  CopyPackets(Folder.Path(), {"Currency.dat", "Currency.cfg"});
   Ui.ExpectDialog<TfCantFindData>(mrCancel);
   std::string dataPath;
   EXPECT_FALSE(Find(dataPath));

@@ -30,7 +30,7 @@ protected:
     Open(Folder.File("Test.dat"), baseUnit);
   }
   void Open(const std::string &unitFile, const std::string &baseUnit) {
-    CopyPackets(Folder.Path, {"Currency.cfg"});
+    CopyPackets(Folder.Path(), {"Currency.cfg"});
     Dm.LoadUnits(unitFile);
     Dm.cdsSettings.LoadFromFile(Folder.File("Currency.cfg"));
     Dm.cdsSettings.Edit();
@@ -62,7 +62,7 @@ protected:
   }
 
   TQtTestUi Ui;
-  TTempFolder Folder;
+  TempFolder Folder;
   TdmTallyset Dm;
   std::unique_ptr<TfChangeBase> Dialog;
 };

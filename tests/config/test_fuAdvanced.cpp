@@ -23,13 +23,13 @@ using config::TfAdvanced;
 class AdvancedOptions : public ::testing::Test {
 protected:
   void SetUp() override {
-    CopyPackets(Folder.Path, {"Currency.cfg"});
+    CopyPackets(Folder.Path(), {"Currency.cfg"});
     Dm.cdsSettings.LoadFromFile(Folder.File("Currency.cfg"));
   }
   std::string Setting(const char *field) { return Dm.cdsSettings.FieldByName(field).AsString(); }
 
   TQtTestUi Ui;
-  TTempFolder Folder;
+  TempFolder Folder;
   TdmTallyset Dm;
 };
 

@@ -21,7 +21,7 @@ using config::TfCantFindData;
 class MissingDataDialog : public ::testing::Test {
 protected:
   void SetUp() override {
-    CopyPackets(Folder.Path, {"Valutrix.sin"});
+    CopyPackets(Folder.Path(), {"Valutrix.sin"});
     Dm.cdsInit.LoadFromFile(Folder.File("Valutrix.sin"));
     Dm.cdsInit.Edit();
     Dm.cdsInit.FieldByName("InstallType").SetAsString("Server");
@@ -30,7 +30,7 @@ protected:
   }
 
   TQtTestUi Ui;
-  TTempFolder Folder;
+  TempFolder Folder;
   TdmTallyset Dm;
 };
 

@@ -68,7 +68,7 @@ TEST_F(TallysetWindow, AStartUpThatCannotReadItsFilesTellsTheUserAndCloses) {
       {"no Categories.Cfg", [](const fs::path &p) { fs::remove(p / "Categories.Cfg"); }, false},
       {"a damaged unit table",
        [](const fs::path &p) {
-         fs::copy_file(Packets() / "broken-truncated-row.dat", p / "Currency.dat",
+         fs::copy_file(SharedPacket("broken-truncated-row.dat"), p / "Currency.dat",
                        fs::copy_options::overwrite_existing);
        },
        false},

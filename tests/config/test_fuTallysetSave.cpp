@@ -78,7 +78,7 @@ TEST_F(TallysetWindow, CancellingTheSelectorReloadsTheModeFromItsFiles) {
 }
 
 TEST_F(TallysetWindow, AModeThatCannotBeOpenedLeavesTheOpenModeShown) {
-  fs::copy_file(Packets() / "broken-string-length.dat", FDir / "program" / "Length.dat",
+  fs::copy_file(SharedPacket("broken-string-length.dat"), FDir / "program" / "Length.dat",
                 fs::copy_options::overwrite_existing);
   Start();
   ExpectSelector("lengths", mrOk);
@@ -179,9 +179,7 @@ TEST_F(TallysetWindow, AServerInstallationWorksInTheSharedFolder) {
 TEST_F(TallysetWindow, AServerFolderWithoutTheModesFilesAsksForAnother) {
   const fs::path stale = FDir / "stale";
   MakeServerInstall(stale.string());
-  fs::create_directories(stale);
-  for (const char *file : {"Categories.Cfg", "Categories.Dat"})
-    fs::copy_file(Packets() / file, stale / file);
+  CopyPackets(stale, {"Categories.Cfg", "Categories.Dat"});
   Ui.ExpectDialog<config::TfCantFindData>([this](config::TfCantFindData &d) {
     Retype(d.DBEdit1, QString::fromStdString(ServerDir()));
     d.BitBtn1->click();

@@ -3,7 +3,8 @@
 #include "DMConfigRec.h"
 #include "Registry.h"
 
-#include "../platform/registry/TempFolder.h"
+#include "../support/RegistryScope.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@
 // Points the machine and user registry scopes at files of a temporary folder.
 class InstallFolderTest : public testing::Test {
 protected:
-  void SetUp() override {
-    setenv("VALUTRIX_MACHINE_REGISTRY", FFolder.File("machine").c_str(), 1);
-    setenv("VALUTRIX_USER_REGISTRY", FFolder.File("user").c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VALUTRIX_MACHINE_REGISTRY");
-    unsetenv("VALUTRIX_USER_REGISTRY");
-  }
   // nullopt: no file; otherwise the file's text.
   void WriteScopes(const std::optional<std::string> &machine, const std::optional<std::string> &user) {
     if (machine)
@@ -30,6 +23,7 @@ protected:
   }
 
   TempFolder FFolder;
+  RegistryScope FRegistry{FFolder.File("machine"), FFolder.File("user")};
 };
 
 TEST_F(InstallFolderTest, FirstKeyThatOpensGivesThePath) {

@@ -1,6 +1,6 @@
 #include "OutputFormatsU.h"
 
-#include "NumberStyleScope.h"
+#include "../support/SeparatorGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ const Case cases[] = {
 
 void CheckCase(const Case &c, bool commaStyle) {
   SCOPED_TRACE(std::string(c.Name) + (commaStyle ? " (decimal comma)" : " (decimal point)"));
-  NumberStyleScope separators(commaStyle ? ',' : '.', commaStyle ? '.' : ',');
+  SeparatorGuard separators(commaStyle ? ',' : '.', commaStyle ? '.' : ',');
   auto format = MakeFormat(c.Spec);
   format->ExponentStart = 99; // left over from an earlier text
   format->ExponentLength = 99;
@@ -158,7 +158,7 @@ TEST(OutputFormats, PlainZeroIsEmptyAndResetsTheExponentPosition) {
 
 // 0 is written as any other number would be; the engine never asks for it.
 TEST(OutputFormats, ExponentFormsWriteZeroWithMantissaZero) {
-  NumberStyleScope separators('.', ',');
+  SeparatorGuard separators('.', ',');
   TExponentialOutputFormat power;
   power.Kind = 2;
   power.Pattern = "%s*10%s";
@@ -178,7 +178,7 @@ TEST(OutputFormats, ExponentFormsWriteZeroWithMantissaZero) {
 // A number too large for the plain form comes out in exponent form; padding its exponent with
 // a '0' would multiply it by ten, so it is left as written.
 TEST(OutputFormats, PaddingNeverTouchesAnExponent) {
-  NumberStyleScope separators('.', ',');
+  SeparatorGuard separators('.', ',');
   TSimpleOutputFormat plain;
   plain.Decimals = 1;
   plain.PadOneDecimal = true;
@@ -188,7 +188,7 @@ TEST(OutputFormats, PaddingNeverTouchesAnExponent) {
 
 // Neither form turns a value that is not a finite number into something that looks like one.
 TEST(OutputFormats, NonFiniteValuesAreWrittenAsWords) {
-  NumberStyleScope separators('.', ',');
+  SeparatorGuard separators('.', ',');
   const double infinity = std::numeric_limits<double>::infinity();
   TSimpleOutputFormat plain;
   plain.Decimals = 1;
@@ -207,7 +207,7 @@ TEST(OutputFormats, NonFiniteValuesAreWrittenAsWords) {
 }
 
 TEST(OutputFormats, PlainNumberHelperMatchesThePlainFormat) {
-  NumberStyleScope separators('.', ',');
+  SeparatorGuard separators('.', ',');
   EXPECT_EQ(FormatPlainNumber(0, 2, true), "");
   EXPECT_EQ(FormatPlainNumber(126.94, 1, true), "126.90");
   EXPECT_EQ(FormatPlainNumber(126.94, 1, false), "126.9");

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "../support/TempFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -69,9 +69,8 @@ TEST(BytesField, EveryPickerByteRoundTrips) {
 
 // A settings row written with each byte and read back from its file.
 TEST(BytesField, ByteSurvivesASettingsFile) {
-  const fs::path dir = fs::temp_directory_path() / ("vx_style_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string file = (dir / "Mode.cfg").string();
+  TempFolder dir;
+  const std::string file = dir.File("Mode.cfg");
   for (std::uint8_t flags : {std::uint8_t(0x00), std::uint8_t(0x05), std::uint8_t(0x48)}) {
     SCOPED_TRACE(Hex(flags));
     {
@@ -90,7 +89,6 @@ TEST(BytesField, ByteSurvivesASettingsFile) {
     EXPECT_EQ(flags == 0, cfg.FieldByName("Bytes").AsString().empty());
     EXPECT_EQ(flags, StyleFlagsFromBytesText(cfg.FieldByName("Bytes").AsString()));
   }
-  fs::remove_all(dir);
 }
 
 TEST(BytesField, ReadsTheSampleSettings) {

@@ -4,13 +4,15 @@
 #include "InstallFolder.h"
 #include "ModeDataFiles.h"
 
-#include "../platform/registry/TempFolder.h"
+#include "../support/RegistryScope.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -37,6 +39,13 @@ std::string UnitNames(TdmEuro &dm) {
   for (const std::string &name : Column(dm.cdsDAT, "Name"))
     names += (names.empty() ? "" : ",") + name;
   return names;
+}
+
+// The default settings record of a mode with one change.
+template <typename Change> TSettings SettingsWith(Change change) {
+  TSettings settings;
+  change(settings);
+  return settings;
 }
 
 // The texts of a failed load, as they read in the two seconds around the call.
@@ -75,16 +84,8 @@ std::string TimeOfAFreshSecond() {
 
 class DataModuleTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setenv("VALUTRIX_MACHINE_REGISTRY", FRoot.File("machine.reg").c_str(), 1);
-    setenv("VALUTRIX_USER_REGISTRY", FRoot.File("user.reg").c_str(), 1);
-    SetCurrentModeFile("");
-  }
-  void TearDown() override {
-    unsetenv("VALUTRIX_MACHINE_REGISTRY");
-    unsetenv("VALUTRIX_USER_REGISTRY");
-    SetCurrentModeFile("");
-  }
+  void SetUp() override { SetCurrentModeFile(""); }
+  void TearDown() override { SetCurrentModeFile(""); }
 
   // A module on the local folder that records every settings record it hands out.
   std::unique_ptr<TdmEuro> MakeModule() {
@@ -92,6 +93,13 @@ protected:
     dm->LocalPath = Local;
     dm->OnSettings = [this](TDMConfigRec &config) { Settings.push_back(config); };
     return dm;
+  }
+
+  // A module as above whose Currency mode has these settings, with nothing recorded yet.
+  std::unique_ptr<TdmEuro> MakeModuleWith(const TSettings &settings) {
+    WriteSettings(Local, "Currency", settings);
+    Settings.clear();
+    return MakeModule();
   }
 
   // Switches modes as the mode selector leaves it: cdsCat on the mode, CurrentModeFile set.
@@ -102,6 +110,7 @@ protected:
   }
 
   TempFolder FRoot;
+  RegistryScope FRegistry{FRoot.File("machine.reg"), FRoot.File("user.reg")};
   const std::string Local = FRoot.File("local");
   const std::string Server = FRoot.File("server");
   std::vector<TDMConfigRec> Settings;
@@ -229,54 +238,50 @@ TEST_F(DataModuleTest, SettingsAreReadIntoTheRecord) {
     TSettings settings;
     TDMConfigRec expected;
   };
-  auto with = [](auto change) {
-    TSettings s;
-    change(s);
-    return s;
-  };
   const Case cases[] = {
       {"Enums 113", {}, Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 0)},
-      {"Enums 201", with([](TSettings &s) { s.Enums = TVarValue(201); }),
+      {"Enums 201", SettingsWith([](TSettings &s) { s.Enums = TVarValue(201); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", 1, false, 0, 0)},
-      {"Enums 213", with([](TSettings &s) { s.Enums = TVarValue(213); }),
+      {"Enums 213", SettingsWith([](TSettings &s) { s.Enums = TVarValue(213); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", 1, true, 2, 0)},
-      {"single-digit Enums 9", with([](TSettings &s) { s.Enums = TVarValue(9); }),
+      {"single-digit Enums 9", SettingsWith([](TSettings &s) { s.Enums = TVarValue(9); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", 8, false, 2, 0)},
-      {"Enums 0", with([](TSettings &s) { s.Enums = TVarValue(0); }),
+      {"Enums 0", SettingsWith([](TSettings &s) { s.Enums = TVarValue(0); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", -1, false, 2, 0)},
-      {"Enums blank", with([](TSettings &s) { s.Enums = TVarValue(); }),
+      {"Enums blank", SettingsWith([](TSettings &s) { s.Enums = TVarValue(); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", -1, false, 2, 0)},
-      {"search mode digit 4 is read as before or after", with([](TSettings &s) { s.Enums = TVarValue(104); }),
+      {"search mode digit 4 is read as before or after",
+       SettingsWith([](TSettings &s) { s.Enums = TVarValue(104); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, false, 2, 0)},
-      {"Bytes missing", with([](TSettings &s) { s.Bytes.reset(); }),
+      {"Bytes missing", SettingsWith([](TSettings &s) { s.Bytes.reset(); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 0)},
-      {"Bytes empty text", with([](TSettings &s) { s.Bytes = TVarValue(""); }),
+      {"Bytes empty text", SettingsWith([](TSettings &s) { s.Bytes = TVarValue(""); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 0)},
-      {"Bytes character 5", with([](TSettings &s) { s.Bytes = TVarValue("\x05"); }),
+      {"Bytes character 5", SettingsWith([](TSettings &s) { s.Bytes = TVarValue("\x05"); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 5)},
-      {"Bytes first character only", with([](TSettings &s) { s.Bytes = TVarValue("\x03Z"); }),
+      {"Bytes first character only", SettingsWith([](TSettings &s) { s.Bytes = TVarValue("\x03Z"); }),
        Record("Irish Pound", "Euro", 2, 0, "()", "Single", 0, true, 2, 3)},
-      {"Digits_No 5 unchanged", with([](TSettings &s) { s.Digits = TVarValue(5); }),
+      {"Digits_No 5 unchanged", SettingsWith([](TSettings &s) { s.Digits = TVarValue(5); }),
        Record("Irish Pound", "Euro", 5, 0, "()", "Single", 0, true, 2, 0)},
-      {"Digits_No blank", with([](TSettings &s) { s.Digits = TVarValue(); }),
+      {"Digits_No blank", SettingsWith([](TSettings &s) { s.Digits = TVarValue(); }),
        Record("Irish Pound", "Euro", 0, 0, "()", "Single", 0, true, 2, 0)},
-      {"LText ( with empty RText", with([](TSettings &s) { s.RText = TVarValue(""); }),
+      {"LText ( with empty RText", SettingsWith([](TSettings &s) { s.RText = TVarValue(""); }),
        Record("Irish Pound", "Euro", 2, 0, "(", "Single", 0, true, 2, 0)},
-      {"first characters of longer brackets", with([](TSettings &s) {
+      {"first characters of longer brackets", SettingsWith([](TSettings &s) {
          s.LText = TVarValue("<<");
          s.RText = TVarValue(">>");
        }),
        Record("Irish Pound", "Euro", 2, 0, "<>", "Single", 0, true, 2, 0)},
-      {"both brackets blank", with([](TSettings &s) {
+      {"both brackets blank", SettingsWith([](TSettings &s) {
          s.LText = TVarValue();
          s.RText = TVarValue();
        }),
        Record("Irish Pound", "Euro", 2, 0, "", "Single", 0, true, 2, 0)},
-      {"Append False replaces", with([](TSettings &s) { s.Append = false; }),
+      {"Append False replaces", SettingsWith([](TSettings &s) { s.Append = false; }),
        Record("Irish Pound", "Euro", 2, 1, "()", "Single", 0, true, 2, 0)},
-      {"Append blank replaces", with([](TSettings &s) { s.Append = TVarValue(); }),
+      {"Append blank replaces", SettingsWith([](TSettings &s) { s.Append = TVarValue(); }),
        Record("Irish Pound", "Euro", 2, 1, "()", "Single", 0, true, 2, 0)},
-      {"units blank", with([](TSettings &s) {
+      {"units blank", SettingsWith([](TSettings &s) {
          s.SearchU = TVarValue();
          s.ReplaceU = TVarValue();
        }),
@@ -285,9 +290,7 @@ TEST_F(DataModuleTest, SettingsAreReadIntoTheRecord) {
   WriteDataFolder(Local);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    WriteSettings(Local, "Currency", c.settings);
-    Settings.clear();
-    auto dm = MakeModule();
+    auto dm = MakeModuleWith(c.settings);
     dm->LoadData();
     ASSERT_EQ(Settings.size(), 1u);
     EXPECT_EQ(Settings[0], c.expected);
@@ -299,17 +302,13 @@ TEST_F(DataModuleTest, SettingsFilesThatCannotBeReadAreLoadErrors) {
     const char *what;
     TSettings settings;
   };
-  auto with = [](auto change) {
-    TSettings s;
-    change(s);
-    return s;
-  };
   const Case cases[] = {
-      {"no LText", with([](TSettings &s) { s.LText.reset(); })},
-      {"no RText", with([](TSettings &s) { s.RText.reset(); })},
-      {"no Enums", with([](TSettings &s) { s.Enums.reset(); })},
-      {"negative Enums: first character is a sign", with([](TSettings &s) { s.Enums = TVarValue(-13); })},
-      {"third Enums character not a digit", with([](TSettings &s) {
+      {"no LText", SettingsWith([](TSettings &s) { s.LText.reset(); })},
+      {"no RText", SettingsWith([](TSettings &s) { s.RText.reset(); })},
+      {"no Enums", SettingsWith([](TSettings &s) { s.Enums.reset(); })},
+      {"negative Enums: first character is a sign",
+       SettingsWith([](TSettings &s) { s.Enums = TVarValue(-13); })},
+      {"third Enums character not a digit", SettingsWith([](TSettings &s) {
          s.EnumsType = TFieldType::ftString;
          s.Enums = TVarValue("11x");
        })},
@@ -317,12 +316,17 @@ TEST_F(DataModuleTest, SettingsFilesThatCannotBeReadAreLoadErrors) {
   WriteDataFolder(Local);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    WriteSettings(Local, "Currency", c.settings);
-    Settings.clear();
-    auto dm = MakeModule();
+    auto dm = MakeModuleWith(c.settings);
     ExpectLoadError([&] { dm->LoadData(); }, Local);
     EXPECT_TRUE(Settings.empty());
   }
+}
+
+// A damage done to a data folder: one of its files replaced by a broken packet.
+std::function<void(const std::string &folder)> Overwrite(const std::string &file, const std::string &packet) {
+  return [file, packet](const std::string &folder) {
+    fs::copy_file(Packets / packet, folder + "/" + file, fs::copy_options::overwrite_existing);
+  };
 }
 
 TEST_F(DataModuleTest, MissingOrUnusableLocalFilesAreLoadErrors) {
@@ -332,11 +336,7 @@ TEST_F(DataModuleTest, MissingOrUnusableLocalFilesAreLoadErrors) {
   };
   const Case cases[] = {
       {"no Categories.Cfg", [](const std::string &f) { fs::remove(f + "/Categories.Cfg"); }},
-      {"damaged Categories.Cfg",
-       [](const std::string &f) {
-         fs::copy_file(Packets / "broken-signature.dat", f + "/Categories.Cfg",
-                       fs::copy_options::overwrite_existing);
-       }},
+      {"damaged Categories.Cfg", Overwrite("Categories.Cfg", "broken-signature.dat")},
       {"Categories.Cfg without ServerPath",
        [](const std::string &f) {
          WriteTable(f + "/Categories.Cfg", {{"Other", TFieldType::ftString, 5}}, {{"x"}});
@@ -344,11 +344,7 @@ TEST_F(DataModuleTest, MissingOrUnusableLocalFilesAreLoadErrors) {
       {"no Categories.Dat", [](const std::string &f) { fs::remove(f + "/Categories.Dat"); }},
       {"no unit file", [](const std::string &f) { fs::remove(f + "/Currency.dat"); }},
       {"no settings file", [](const std::string &f) { fs::remove(f + "/Currency.cfg"); }},
-      {"truncated unit file",
-       [](const std::string &f) {
-         fs::copy_file(Packets / "broken-truncated-row.dat", f + "/Currency.dat",
-                       fs::copy_options::overwrite_existing);
-       }},
+      {"truncated unit file", Overwrite("Currency.dat", "broken-truncated-row.dat")},
       {"unit file without Font",
        [](const std::string &f) {
          WriteTable(f + "/Currency.dat",

@@ -7,13 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/SharedPackets.h"
+#include "../support/TempFolder.h"
+
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -123,18 +124,9 @@ template <class TDialog> TModalResult Press(TDialog &d, QPushButton *button) {
 class ModeSelector : public ::testing::Test {
 protected:
   void SetUp() override {
-    static int serial = 0;
-    Root = fs::temp_directory_path() /
-           ("vx_catselect_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    Data = Root / "data";
-    fs::create_directories(Data);
-    for (const char *file : {"Categories.Dat", "Currency.cfg", "Currency.dat", "Length.cfg", "Length.dat"})
-      fs::copy_file(fs::path(VALUTRIX_SHARED_TESTDATA_DIR) / "packets" / file, Data / file);
+    CopyPackets(Data, {"Categories.Dat", "Currency.cfg", "Currency.dat", "Length.cfg", "Length.dat"});
   }
-  void TearDown() override {
-    Form.reset();
-    fs::remove_all(Root);
-  }
+  void TearDown() override { Form.reset(); }
 
   // Adds rows to Categories.Dat before the selector opens it.
   void AddModes(const std::vector<std::pair<std::string, std::string>> &modes) {
@@ -178,7 +170,9 @@ protected:
   std::string CurrentFileName() { return Cats.FieldByName("FileName").AsString(); }
 
   TQtTestUi Ui;
-  fs::path Root, Data;
+  TempFolder FRoot;
+  const fs::path Root{FRoot.Path()};
+  const fs::path Data = Root / "data";
   TClientDataSet Cats, Units, Settings;
   std::unique_ptr<TfrmCatSelect> Form;
 };

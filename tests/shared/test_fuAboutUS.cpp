@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/TempFolder.h"
+
 #include <QLabel>
 #include <QPushButton>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,15 +23,12 @@ namespace fs = std::filesystem;
 class AboutBox : public ::testing::Test {
 protected:
   void SetUp() override {
-    FDir = fs::temp_directory_path() / ("vx_about_" + std::to_string(getpid()));
-    fs::create_directories(FDir);
     std::ofstream(FDir / "NsServer.so", std::ios::binary) << elfnote::Image({1, 2, 3, 4});
     std::ofstream(FDir / "Plain.so", std::ios::binary) << "no version here";
     setenv("VALUTRIX_SYSTEM_FOLDER", FDir.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("VALUTRIX_SYSTEM_FOLDER");
-    fs::remove_all(FDir);
   }
 
   // Shows the box as a caller does and gives the version label the user saw.
@@ -49,7 +46,8 @@ protected:
   }
 
   TQtTestUi Ui;
-  fs::path FDir;
+  TempFolder FRoot;
+  const fs::path FDir{FRoot.Path()};
 };
 
 TEST_F(AboutBox, CreatedWithCaptionWhiteBackgroundAndNavyTitles) {

@@ -1,7 +1,7 @@
 #include "zelEuroConvert.h"
 
+#include "../support/SeparatorGuard.h"
 #include "FloatFormat.h"
-#include "NumberStyleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ TEST(ZelEuroConvert, ConvertsInEveryStyleAndNumberStyle) {
   for (const NumberStyle &style : BothStyles) {
     for (const Case &c : cases) {
       SCOPED_TRACE(std::string(style.Name) + " style " + std::to_string(c.Style) + " amount " + c.Amount);
-      NumberStyleScope scope(style.Decimal, style.Thousand);
+      SeparatorGuard scope(style.Decimal, style.Thousand);
       tZelEuroConvert engine;
       UseStyle(engine, style);
       SetUpRates(engine, c.Decimals);
@@ -340,7 +340,7 @@ TEST(ZelEuroConvert, SetAmountTextParsesOrRecordsAStatusWord) {
   for (const NumberStyle &style : BothStyles) {
     for (const Case &c : cases) {
       SCOPED_TRACE(std::string(style.Name) + " " + c.Text);
-      NumberStyleScope scope(style.Decimal, style.Thousand);
+      SeparatorGuard scope(style.Decimal, style.Thousand);
       tZelEuroConvert engine;
       UseStyle(engine, style);
       SetUpRates(engine);
@@ -358,7 +358,7 @@ TEST(ZelEuroConvert, SetAmountTextParsesOrRecordsAStatusWord) {
 
 // The separators of the other style make a text "Unmatched", never a different number.
 TEST(ZelEuroConvert, ReadsAmountsOnlyInTheStyleInForce) {
-  NumberStyleScope scope(',', '.');
+  SeparatorGuard scope(',', '.');
   tZelEuroConvert engine;
   UseStyle(engine, CommaStyle);
   SetUpRates(engine);
@@ -373,7 +373,7 @@ TEST(ZelEuroConvert, ReadsAmountsOnlyInTheStyleInForce) {
 // The final reading uses the process-wide decimal separator. A caller that let the two differ
 // gets "Unmatched", never a number read with the wrong separator.
 TEST(ZelEuroConvert, SeparatorsOutOfStepGiveUnmatchedNotAWrongNumber) {
-  NumberStyleScope scope('.', ',');
+  SeparatorGuard scope('.', ',');
   tZelEuroConvert engine;
   UseStyle(engine, CommaStyle);
   SetUpRates(engine);
@@ -427,7 +427,7 @@ TEST(ZelEuroConvert, SetAmountValueWritesTheAmountText) {
   for (const NumberStyle &style : BothStyles) {
     for (const Case &c : cases) {
       SCOPED_TRACE(std::string(style.Name) + " " + c.Point);
-      NumberStyleScope scope(style.Decimal, style.Thousand);
+      SeparatorGuard scope(style.Decimal, style.Thousand);
       tZelEuroConvert engine;
       engine.SetAmountValue(7.77);
       engine.SetAmountValue(c.Value);
@@ -554,7 +554,7 @@ TEST(ZelEuroConvert, ParseAmountReadsRightToLeft) {
       {"\xc3", false, 0},
   };
   for (const NumberStyle &style : BothStyles) {
-    NumberStyleScope scope(style.Decimal, style.Thousand);
+    SeparatorGuard scope(style.Decimal, style.Thousand);
     tZelEuroConvert engine;
     UseStyle(engine, style);
     for (const Case &c : cases) {
@@ -605,7 +605,7 @@ TEST(ZelEuroConvert, RandomAmountsReadBackAndConvertBack) {
   std::uniform_real_distribution<double> rateExponent(-3, 3);
   std::uniform_int_distribution<int> sign(0, 1);
   for (const NumberStyle &style : BothStyles) {
-    NumberStyleScope scope(style.Decimal, style.Thousand);
+    SeparatorGuard scope(style.Decimal, style.Thousand);
     for (int i = 0; i < 2000; ++i) {
       const double amount = (sign(random) ? -1 : 1) * std::pow(10.0, exponent(random));
       const double from = std::pow(10.0, rateExponent(random));

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
+#include "../support/TempFolder.h"
 
+#include <pwd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,18 +39,12 @@ TEST(zelWin, PadTextCutsOrFills) {
 
 class zelWinFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    FDir = fs::temp_directory_path() /
-           ("vx_zelwin_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(FDir);
-  }
-  void TearDown() override { fs::remove_all(FDir); }
   std::string Write(const std::string &name, const std::string &bytes) {
     std::ofstream((FDir / name), std::ios::binary) << bytes;
     return (FDir / name).string();
   }
-  fs::path FDir;
+  TempFolder FRoot;
+  const fs::path FDir{FRoot.Path()};
 };
 
 TEST_F(zelWinFiles, GetFileVersionReadsTheRecordInOrder) {

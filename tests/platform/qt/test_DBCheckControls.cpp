@@ -107,12 +107,17 @@ TEST(DBCheckBox, TickWithNothingToWriteIntoDoesNotStay) {
   EXPECT_EQ(0, clicks);
 }
 
+// The font box of the settings: three fonts offered over the units' Font field.
+void BindFontBox(TDBComboBox &box, TUnits &units) {
+  box.SetItems({"Arial", "Symbol", "Wingdings"});
+  box.SetDataSource(&units.Source, "Font");
+}
+
 TEST(DBComboBox, ShowsTheFieldAndAFixedListShowsOnlyItsItems) {
   TQtTestUi ui;
   TUnits units;
   TDBComboBox luFont;
-  luFont.SetItems({"Arial", "Symbol", "Wingdings"});
-  luFont.SetDataSource(&units.Source, "Font");
+  BindFontBox(luFont, units);
   EXPECT_EQ("Arial", luFont.Text());
   EXPECT_EQ(0, luFont.currentIndex());
   units.Table.Next();
@@ -133,8 +138,7 @@ TEST(DBComboBox, PickingWritesTheFieldAtOnce) {
   TQtTestUi ui;
   TUnits units;
   TDBComboBox luFont;
-  luFont.SetItems({"Arial", "Symbol", "Wingdings"});
-  luFont.SetDataSource(&units.Source, "Font");
+  BindFontBox(luFont, units);
   std::vector<std::string> changes;
   luFont.OnChange = [&] { changes.push_back(units.Table.FieldByName("Font").AsString()); };
 

@@ -1,7 +1,7 @@
 #include "FloatFormat.h"
 
+#include "../../support/SeparatorGuard.h"
 #include "NumberSettings.h"
-#include "SeparatorGuard.h"
 
 #include <gtest/gtest.h>
 

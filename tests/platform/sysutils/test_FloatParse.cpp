@@ -1,7 +1,7 @@
 #include "FloatParse.h"
 
+#include "../../support/SeparatorGuard.h"
 #include "Exceptions.h"
-#include "SeparatorGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -12,13 +14,6 @@ namespace fs = std::filesystem;
 
 class FileVersionInfoTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    FDir = fs::temp_directory_path() /
-           ("vx_fileversion_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(FDir);
-  }
-  void TearDown() override { fs::remove_all(FDir); }
 
   std::string Write(const std::string &name, const std::string &bytes) {
     const fs::path p = FDir / name;
@@ -26,7 +21,8 @@ protected:
     return p.string();
   }
 
-  fs::path FDir;
+  TempFolder FRoot;
+  const fs::path FDir{FRoot.Path()};
 };
 
 TEST_F(FileVersionInfoTest, ReadsTheFourNumbersOfTheNote) {

@@ -1,15 +1,17 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// mkdtemp gives every test its own folder, also when test programs run side by side.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 class TempFolder {
 public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vxreg.XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vxtest.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
       throw std::runtime_error("cannot create a temporary folder");
     FPath = pattern;

@@ -1,9 +1,13 @@
 #pragma once
-// Sets the process-wide separators for one test and restores the previous ones afterwards.
+// Sets the process-wide decimal and thousands separators for one test and puts the previous ones
+// back, so a test in the decimal comma style, or code under test that changes them, leaves no
+// trace in the next one.
 #include "NumberSettings.h"
 
 class SeparatorGuard {
 public:
+  // Keeps the separators as they are and puts them back at the end.
+  SeparatorGuard() : SeparatorGuard(GetDecimalSeparator(), GetThousandSeparator()) {}
   SeparatorGuard(char decimal, char thousand)
       : FDecimal(GetDecimalSeparator()), FThousand(GetThousandSeparator()) {
     SetDecimalSeparator(decimal);

@@ -1,0 +1,21 @@
+#pragma once
+// The controls of the product's forms, made where the form designer put them: labels at a fixed
+// place or sized to their caption, and buttons of any kind at a fixed place. Each control is a
+// child of its parent, which owns it.
+#include <QLabel>
+#include <QRect>
+#include <QString>
+
+// A label with a fixed place.
+QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place);
+
+// A label that sizes itself to its caption, its top left corner at x, y.
+QLabel *MakeAutoSizeLabel(QWidget *parent, const QString &caption, int x, int y);
+
+// A push or tool button with a fixed place.
+template <class Button> Button *MakeButton(QWidget *parent, const QString &caption, QRect place) {
+  auto *button = new Button(parent);
+  button->setText(caption);
+  button->setGeometry(place);
+  return button;
+}
