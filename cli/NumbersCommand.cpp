@@ -156,7 +156,7 @@ int ListNumbers(const TNumbersOptions &options, const std::string &utf8, std::os
       accept = positions.count(position) != 0;
     };
   }
-  parser.SetText(Utf8ToU32(utf8), options.Backward ? AmtBackward : AmtForward);
+  parser.SetText(std::string_view(utf8), options.Backward ? AmtBackward : AmtForward);
   bool allValued = true;
   for (parser.FindNext(); parser.Found; parser.FindNext()) {
     allValued = PrintMatch(parser, out) && allValued;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AmtCharScanU.h"
+#include "Encoding.h"
 
 using enum TAmtMatchState;
 
@@ -17,85 +18,24 @@ TAmtNumberScanner::TAmtNumberScanner(std::vector<TAmtFormat *> formats) : FForma
 
 // ---- settings ---------------------------------------------------------------------------------
 
-void TAmtNumberScanner::SetUpClasses(const TAmtParser &parser) {
-  FDecimal = parser.DecimalSeparatorInForce();
-  FThousand = parser.ThousandSeparatorInForce();
-  FSkipChars = parser.SkipChars;
-  FSkipEnabled = parser.SkipEnabled;
-  FClassesValid = true;
-  FRun = {};
-  FClass.fill(cOther);
-  for (char32_t c = U'0'; c <= U'9'; ++c)
-    FClass[c] = cDigit;
-  FClass[U'+'] = FClass[U'-'] = cSign;
-  FClass[U'e'] = FClass[U'E'] = cE;
-  FClass[U'x'] = FClass[U'X'] = cX;
-  FClass[U'*'] = cStar;
-  FClass[U' '] = cSpace;
-  // A separator or skip character that the notations use themselves would make a character
-  // play two parts; such settings are left to the formats.
-  // Bytes 128 to 255 stand for every character beyond ASCII: none has a class.
-  const auto claim = [this](char32_t ch, TClass cls) {
-    if (ch == 0 || ch >= 128 || FClass[ch] != cOther)
-      return false;
-    FClass[ch] = cls;
-    return true;
-  };
-  FUsable = claim(FDecimal, cDecimal) && claim(FThousand, cThousand);
-  if (FSkipEnabled)
-    for (char32_t ch : FSkipChars)
-      FUsable = FUsable && (ch < 128 && FClass[ch] == cSkip ? true : claim(ch, cSkip));
-  // The characters looked for with the digits, sixteen at a time: the two signs, the two
-  // separators and up to two skip characters (more are left to the formats; an unused place holds
-  // the character 0, which then only begins a few attempts in vain).
-  FStarterChars = {'+', '-', static_cast<std::uint8_t>(FDecimal), static_cast<std::uint8_t>(FThousand), 0, 0};
-  std::size_t skips = 4;
-  for (std::size_t ch = 1; ch < 128; ++ch)
-    if (FClass[ch] == cSkip) {
-      FUsable = FUsable && skips < FStarterChars.size();
-      if (skips < FStarterChars.size())
-        FStarterChars[skips++] = static_cast<std::uint8_t>(ch);
-    }
-}
-
-inline void TAmtNumberScanner::RefreshClasses(const TAmtParser &parser) {
-  const std::u32string &skips = parser.SkipChars;
-  bool same = FClassesValid && parser.DecimalSeparatorInForce() == FDecimal &&
-              parser.ThousandSeparatorInForce() == FThousand && parser.SkipEnabled == FSkipEnabled &&
-              skips.size() == FSkipChars.size();
-  for (std::size_t i = 0; same && i < skips.size(); ++i) // asked at every match: no library call
-    same = skips[i] == FSkipChars[i];
-  if (!same)
-    SetUpClasses(parser);
-}
-
-bool TAmtNumberScanner::Applicable(const TAmtParser &parser) {
+inline bool TAmtNumberScanner::Applicable(const TAmtParser &parser) {
   if (parser.Direction != AmtForward)
     return false;
-  if (FParser != &parser || FTextSerial != parser.FTextSerial)
+  // Asked at every FindNext: a new text or new settings are the rare case.
+  if (FParser != &parser || FTextSerial != parser.FTextSerial) [[unlikely]]
     StartText(parser);
   if (!FOwnFormats)
     return false;
-  RefreshClasses(parser);
-  return FUsable;
+  if (RefreshClasses(parser)) [[unlikely]]
+    FRun = {}; // read with the separators before
+  return Usable();
 }
 
 void TAmtNumberScanner::StartText(const TAmtParser &parser) {
   FParser = &parser;
   FTextSerial = parser.FTextSerial;
-  FText = parser.Text.data() - 1; // 1-based
-  FLength = parser.TextLength;
-  if (FBytesSerial != FTextSerial || FBytes.size() != static_cast<std::size_t>(FLength) + 1) {
-    FBytes.assign(1, 255);
-    AmtNarrowAppend(FBytes, parser.Text.data(), parser.Text.size());
-  }
-  FBytes.push_back(255); // after the text
-  FBytesSerial = 0;
-  FSkips.clear();
-  FLastNoted = 0;
-  FMaxRead = 0;
+  StartBytes(parser);
   FRun = {};
-  FCharsRead = 0;
   // The formats are the parser's own unless a caller has changed its list.
   FOwnFormats = parser.Formats.size() == FFormats.size();
   for (std::size_t i = 0; FOwnFormats && i < FFormats.size(); ++i)
@@ -103,35 +43,6 @@ void TAmtNumberScanner::StartText(const TAmtParser &parser) {
 }
 
 // ---- reading ----------------------------------------------------------------------------------
-
-inline int TAmtNumberScanner::Next(int pos) {
-  // As the parser's Advance: skip characters are stepped over, except the text's last character,
-  // which is read; after the last character comes the end (read as the character 0). Every read
-  // goes on from a position read before, so skip characters are met in text order.
-  ++FCharsRead;
-  if (pos >= FLength)
-    return FLength + 1;
-  ++pos;
-  while (pos < FLength && ClassAt(pos) == cSkip) {
-    if (pos > FLastNoted)
-      NoteSkip(pos);
-    ++pos;
-  }
-  return pos;
-}
-
-void TAmtNumberScanner::NoteSkip(int pos) {
-  FSkips.push_back(pos);
-  FLastNoted = pos;
-}
-
-inline int TAmtNumberScanner::DigitRun(int pos, int &count) {
-  while (ClassAt(pos) == cDigit) {
-    ++count;
-    pos = Next(pos);
-  }
-  return pos;
-}
 
 int TAmtNumberScanner::SuperscriptRun(int pos, int &count) {
   // Each digit is confirmed by the host, as the superscript element asks it: at the digit's
@@ -141,9 +52,8 @@ int TAmtNumberScanner::SuperscriptRun(int pos, int &count) {
   while (ClassAt(pos) == cDigit) {
     if (check) {
       const int readTo = std::max(FReadBeforeAttempt, pos);
-      const auto skipped = std::lower_bound(FSkips.begin(), FSkips.end(), readTo) - FSkips.begin();
       bool accept = true;
-      check(FText[pos], pos - static_cast<int>(skipped), accept);
+      check(char32_t(FBytes[pos]), pos - SkipsBefore(readTo), accept);
       if (!accept)
         break; // refused: the digits end here
     }
@@ -153,72 +63,9 @@ int TAmtNumberScanner::SuperscriptRun(int pos, int &count) {
   return pos;
 }
 
-inline int TAmtNumberScanner::Spaces(int pos, int &count) {
-  while (ClassAt(pos) == cSpace) {
-    ++count;
-    pos = Next(pos);
-  }
-  return pos;
-}
-
-bool TAmtNumberScanner::IsStarter(int pos) const {
-  // A sign or a separator begins an attempt that reads past the next character only when that
-  // character is a digit, a separator or a skip character; otherwise every format fails on the
-  // next character, and no skip character is stepped over on the way.
-  const TClass cls = ClassAt(pos);
-  if (cls == cDigit || cls == cSkip)
-    return true;
-  if (cls != cSign && cls != cDecimal && cls != cThousand)
-    return false;
-  const TClass next = ClassAt(pos + 1);
-  return next == cDigit || next == cDecimal || next == cThousand || next == cSkip;
-}
-
-void TAmtNumberScanner::BeginText(const TAmtParser &parser) {
-  FBytes.assign(1, 255); // position 0, before the text
-  // SetText gives the text its serial number after the conversion.
-  FBytesSerial = parser.FTextSerial + 1;
-}
-
-void TAmtNumberScanner::TextAppended(const TAmtParser &parser, std::size_t from, std::size_t count) {
-  // Narrowed while the new characters are still in the processor's cache; the scan then reads a
-  // byte per character instead of four.
-  if (FBytes.size() == from + 1)
-    AmtNarrowAppend(FBytes, parser.Text.data() + from, count);
-}
-
-int TAmtNumberScanner::SkipHopeless(int pos) const {
-  // A character of no class that can begin a number makes every format fail on it at once, and
-  // so does a sign or separator that nothing can follow. Most of a text is such characters.
-  int next = AmtFindStarter(FBytes.data(), pos + 1, FLength, FStarterChars);
-  while (next <= FLength && !IsStarter(next))
-    ++next;
-  return next - 1;
-}
-
-void TAmtNumberScanner::NoteSkipsUpTo(int upTo) {
-  // Positions the formats read while the shortcut was not in use.
-  if (upTo <= FMaxRead)
-    return;
-  for (int pos = FMaxRead + 1; pos <= upTo && pos < FLength; ++pos)
-    if (ClassAt(pos) == cSkip && pos > FLastNoted)
-      NoteSkip(pos);
-  FMaxRead = std::max(FMaxRead, upTo);
-}
-
-int TAmtNumberScanner::CountSkips(int from, int to) const {
-  if (to <= from)
-    return 0;
-  if (FSkips.empty() || FSkips.back() < from)
-    return 0;
-  const auto first = std::lower_bound(FSkips.begin(), FSkips.end(), from);
-  const auto last = std::lower_bound(first, FSkips.end(), to);
-  return static_cast<int>(last - first);
-}
-
 // ---- the tails after the mantissa -------------------------------------------------------------
 
-void TAmtNumberScanner::LetterTail(int pos, TTail &tail) {
+void TAmtNumberScanner::LetterTail(int pos, TTail &tail, TPiece *pieces) {
   tail.Stop = tail.MulPos = pos;
   if (ClassAt(pos) != cE)
     return;
@@ -232,13 +79,13 @@ void TAmtNumberScanner::LetterTail(int pos, TTail &tail) {
     return;
   tail.Done = true;
   tail.Length = 1 + sign + digits;
-  tail.Pieces[0] = {pos, pos + 1, 1};
-  tail.Pieces[1] = {afterE, afterE + sign, sign};
-  tail.Pieces[2] = {digitsAt, end, digits};
+  pieces[0] = {pos, pos + 1, 1};
+  pieces[1] = {afterE, afterE + sign, sign};
+  pieces[2] = {digitsAt, end, digits};
   tail.PieceCount = 3;
 }
 
-void TAmtNumberScanner::MulTail(int pos, TTail &tail) {
+void TAmtNumberScanner::MulTail(int pos, TTail &tail, TPiece *pieces) {
   tail.Stop = tail.MulPos = pos;
   const TClass firstClass = ClassAt(pos);
   if (firstClass != cSpace && firstClass != cStar && firstClass != cX)
@@ -254,11 +101,11 @@ void TAmtNumberScanner::MulTail(int pos, TTail &tail) {
   const int afterMul = Next(mul);
   const int one = Spaces(afterMul, spaces2);
   tail.Stop = one;
-  if (FBytes[static_cast<std::size_t>(one)] != '1')
+  if (FBytes[one] != '1')
     return;
   const int zero = Next(one);
   tail.Stop = zero;
-  if (FBytes[static_cast<std::size_t>(zero)] != '0')
+  if (FBytes[zero] != '0')
     return;
   const int afterTen = Next(zero);
   const int sign = ClassAt(afterTen) == cSign ? 1 : 0;
@@ -270,12 +117,12 @@ void TAmtNumberScanner::MulTail(int pos, TTail &tail) {
     return;
   tail.Done = true;
   tail.Length = spaces1 + 1 + spaces2 + 2 + sign + digits;
-  tail.Pieces[0] = {pos, mul, spaces1};
-  tail.Pieces[1] = {mul, mul + 1, 1};
-  tail.Pieces[2] = {afterMul, one, spaces2};
-  tail.Pieces[3] = {one, zero + 1, 2};
-  tail.Pieces[4] = {afterTen, afterTen + sign, sign};
-  tail.Pieces[5] = {digitsAt, end, digits};
+  pieces[0] = {pos, mul, spaces1};
+  pieces[1] = {mul, mul + 1, 1};
+  pieces[2] = {afterMul, one, spaces2};
+  pieces[3] = {one, zero + 1, 2};
+  pieces[4] = {afterTen, afterTen + sign, sign};
+  pieces[5] = {digitsAt, end, digits};
   tail.PieceCount = 6;
 }
 
@@ -333,6 +180,39 @@ bool TAmtNumberScanner::GroupedAt(int p, TPiece &data, int &end, bool &valid) {
   return valid;
 }
 
+bool TAmtNumberScanner::ShortGroupRun(int p, TPiece &data, int &end, bool &valid) {
+  // A table's "12,500" read straight through, as GroupedAt would answer for a run beginning at
+  // the digit p. A run already read, or a long one, is left to GroupedAt, which reads it once for
+  // every attempt that begins inside it.
+  if (FRun.First != 0 && p >= FRun.First && p < FRun.End)
+    return false;
+  constexpr int Longest = 32;
+  int pos = p, reads = 0, digits = 0, seps = 0, lastSep = 0;
+  bool ok = true, trailing = false;
+  for (TClass cls = ClassAt(pos); cls == cDigit || cls == cThousand; cls = ClassAt(pos)) {
+    if (++reads > Longest)
+      return false;
+    trailing = cls == cThousand;
+    if (cls == cDigit) {
+      ++digits;
+    } else {
+      ok = ok && (seps == 0 || digits % 3 == 0); // the group right of the separator before
+      ++seps;
+      lastSep = pos;
+      digits = 0;
+    }
+    pos = Next(pos);
+  }
+  // A separator that ends the run is left to the text after the number; the group after the last
+  // separator kept is checked here.
+  ok = ok && (trailing || seps == 0 || digits % 3 == 0);
+  end = pos;
+  const int dataEnd = trailing ? lastSep : pos;
+  data = {p, dataEnd, dataEnd - p - CountSkips(p, dataEnd)};
+  valid = ok;
+  return true;
+}
+
 // ---- one attempt ------------------------------------------------------------------------------
 
 bool TAmtNumberScanner::Attempt(TAmtParser &parser) {
@@ -365,19 +245,40 @@ bool TAmtNumberScanner::Attempt(TAmtParser &parser) {
   }
   if (pClass == cDecimal)
     return DecimalOnly(parser, start, first, signPiece, p);
+
+  // sign digits [D digits]: the mantissas of Int, Float and the exponent formats. The common
+  // shapes are settled by reading each on its own: a separator right after the digits (only the
+  // grouped formats go on), or digits with or without decimals and what may follow them.
+  int digitsA = 0;
+  const int endA = DigitRun(p, digitsA);
+  const TPiece digitsPieceA{p, endA, digitsA};
+  const TClass afterA = ClassAt(endA);
+  if (afterA == cThousand)
+    return GroupedNumber(parser, {start, signPiece, digitsPieceA, {}, {}});
+  if (afterA != cDecimal)
+    return MantissaAndTail(parser, {start, signPiece, digitsPieceA, {endA, endA, 0}, {}}, false, endA);
+  const int afterPoint = Next(endA);
+  int digitsB = 0;
+  const int endB = DigitRun(afterPoint, digitsB);
+  if (digitsB > 0)
+    return MantissaAndTail(parser,
+                           {start, signPiece, digitsPieceA, {endA, endA + 1, 1}, {afterPoint, endB, digitsB}},
+                           true, endB);
+  // Only "digits D" with no digit after it is left: every format is followed to its end.
+  return AllFormats(parser, first,
+                    {start, signPiece, digitsPieceA, {endA, endA + 1, 1}, {afterPoint, endB, 0}});
+}
+
+bool TAmtNumberScanner::AllFormats(TAmtParser &parser, int first, const THead &head) {
+  const int start = head.Start, p = head.Whole.From, endA = head.Whole.To, digitsA = head.Whole.Count;
+  const int sign = head.Sign.Count, mantissa = sign + digitsA;
+  const int afterPoint = head.Fraction.From, endB = head.Fraction.To, digitsB = head.Fraction.Count;
+  const TPiece &signPiece = head.Sign, &digitsPieceA = head.Whole;
+  const bool hasA = ClassAt(p) == cDigit;
+  const bool pointA = hasA && ClassAt(endA) == cDecimal;
   std::array<TOutcome, FormatCount> out;
   const auto fail = [](int stop) { return TOutcome{false, stop, 0}; };
   const auto done = [](int stop, int length) { return TOutcome{true, stop, length}; };
-
-  // sign digits [D digits]: the mantissas of Int, Float and the exponent formats.
-  int digitsA = 0;
-  const bool hasA = ClassAt(p) == cDigit;
-  const int endA = hasA ? DigitRun(p, digitsA) : p;
-  const bool pointA = hasA && ClassAt(endA) == cDecimal;
-  const int afterPoint = pointA ? Next(endA) : endA;
-  int digitsB = 0;
-  const int endB = pointA ? DigitRun(afterPoint, digitsB) : afterPoint;
-  const int mantissa = sign + digitsA;
   out[fInt] = hasA ? done(endA, mantissa) : fail(p);
   out[fFloat] = !hasA          ? fail(p)
                 : !pointA      ? fail(endA)
@@ -391,13 +292,13 @@ bool TAmtNumberScanner::Attempt(TAmtParser &parser) {
   letterAfterOpt.Stop = letterAfterOpt.MulPos = mulAfterOpt.Stop = mulAfterOpt.MulPos = optionalEnd;
   const TClass afterFloat = ClassAt(endB), afterOpt = ClassAt(optionalEnd);
   if (floatDone && afterFloat == cE)
-    LetterTail(endB, letterAfterFloat);
+    LetterTail(endB, letterAfterFloat, letterAfterFloat.Pieces.data());
   if (floatDone && (afterFloat == cSpace || afterFloat == cStar || afterFloat == cX))
-    MulTail(endB, mulAfterFloat);
+    MulTail(endB, mulAfterFloat, mulAfterFloat.Pieces.data());
   if (hasA && afterOpt == cE)
-    LetterTail(optionalEnd, letterAfterOpt);
+    LetterTail(optionalEnd, letterAfterOpt, letterAfterOpt.Pieces.data());
   if (hasA && (afterOpt == cSpace || afterOpt == cStar || afterOpt == cX))
-    MulTail(optionalEnd, mulAfterOpt);
+    MulTail(optionalEnd, mulAfterOpt, mulAfterOpt.Pieces.data());
   const auto withTail = [&](const TTail &tail, int head, char32_t mul) {
     if (mul != 0 && tail.Mul != mul)
       return fail(tail.MulPos);
@@ -456,7 +357,7 @@ bool TAmtNumberScanner::Attempt(TAmtParser &parser) {
   // The pieces of the winner, one per element.
   const TPiece pointPieceA{endA, endA + 1, 1};
   const TPiece optPiece = pointA ? pointPieceA : TPiece{endA, endA, 0};
-  const TPiece digitsPieceA{p, endA, digitsA}, digitsPieceB{afterPoint, endB, digitsB};
+  const TPiece digitsPieceB{afterPoint, endB, digitsB};
   std::array<TPiece, MaxElements> &m = FMatch;
   int n = 0;
   const auto add = [&](TPiece piece) { m[static_cast<std::size_t>(n++)] = piece; };
@@ -497,6 +398,71 @@ bool TAmtNumberScanner::Attempt(TAmtParser &parser) {
   }
   FMatchCount = n;
   Conclude(parser, start, readTo, best, length);
+  return true;
+}
+
+bool TAmtNumberScanner::GroupedNumber(TAmtParser &parser, const THead &head) {
+  // "digits S": Int has matched the digits and stopped; Float and the exponent formats fail on the
+  // separator; the grouped formats read on, the furthest of all.
+  TPiece grouped{};
+  int endG = head.Whole.To;
+  bool valid = false;
+  if (!ShortGroupRun(head.Whole.From, grouped, endG, valid))
+    GroupedAt(head.Whole.From, grouped, endG, valid);
+  FMatch[0] = head.Sign;
+  FMatch[1] = head.Whole;
+  FMatchCount = 2;
+  int best = fInt, length = head.Sign.Count + head.Whole.Count, readTo = endG;
+  if (valid && ClassAt(endG) == cDecimal) {
+    const int afterPoint = Next(endG);
+    int digits = 0;
+    readTo = DigitRun(afterPoint, digits);
+    if (digits > 0) {
+      FMatch[1] = grouped;
+      FMatch[2] = {endG, endG + 1, 1};
+      FMatch[3] = {afterPoint, readTo, digits};
+      FMatchCount = 4;
+      best = fFFloat;
+      length = head.Sign.Count + grouped.Count + 1 + digits;
+    }
+  }
+  if (valid && best == fInt && head.Sign.Count + grouped.Count > length) { // a tie goes to Int
+    FMatch[1] = grouped;
+    best = fFInt;
+    length = head.Sign.Count + grouped.Count;
+  }
+  Conclude(parser, head.Start, std::min(readTo, FLength), best, length);
+  return true;
+}
+
+bool TAmtNumberScanner::MantissaAndTail(TAmtParser &parser, const THead &head, bool fraction, int at) {
+  // The mantissa ("digits D digits" when fraction, else "digits") is followed by the one tail its
+  // next character can begin, if any (in a table mostly none: a tab, a line end); every other
+  // format stopped reading before it. The tail's pieces go straight after the mantissa's: sign,
+  // digits, the decimal separator (or the optional one not taken) and, with a fraction, its digits.
+  FMatch[0] = head.Sign;
+  FMatch[1] = head.Whole;
+  FMatch[2] = head.Point;
+  FMatch[3] = head.Fraction;
+  const int headPieces = fraction ? 4 : 3;
+  TTail tail;
+  tail.Stop = tail.MulPos = at;
+  const TClass next = ClassAt(at);
+  if (next == cE)
+    LetterTail(at, tail, &FMatch[static_cast<std::size_t>(headPieces)]);
+  else if (next == cSpace || next == cStar || next == cX)
+    MulTail(at, tail, &FMatch[static_cast<std::size_t>(headPieces)]);
+  const int headLength = head.Sign.Count + head.Whole.Count + (fraction ? 1 + head.Fraction.Count : 0);
+  int best = fraction ? fFloat : fInt;
+  FMatchCount = fraction ? 4 : 2;
+  if (tail.Done) {
+    FMatchCount = headPieces + tail.PieceCount;
+    best = tail.Mul == 0      ? (fraction ? fExp1 : fExp2)
+           : tail.Mul == U'*' ? (fraction ? fExp3 : fExp4)
+                              : (fraction ? fExp5 : fExp6);
+  }
+  Conclude(parser, head.Start, std::min(tail.Stop, FLength), best,
+           headLength + (tail.Done ? tail.Length : 0));
   return true;
 }
 
@@ -545,19 +511,26 @@ void TAmtNumberScanner::Conclude(TAmtParser &parser, int startPos, int readTo, i
   parser.MatchPosition = startPos + 1;
   TAmtFormat &format = *FFormats[static_cast<std::size_t>(best)];
   parser.MatchFormat = &format;
+  parser.Found = true;
+  parser.FMatchPending = true;
   format.State = msDone;
   format.CurrentIndex = static_cast<int>(format.Elements.size()) - 1;
   // Every character of a match is ASCII (the separators included), so the narrowed copy holds
   // it as it is, and the larger text need not be read again.
-  parser.MatchText.clear();
+  std::u32string &text = parser.MatchText;
   const int from = FMatch[0].From, to = FMatch[static_cast<std::size_t>(FMatchCount - 1)].To;
-  if (to - from == length) // no character left out between the first piece and the last
-    AppendPiece(parser.MatchText, TPiece{from, to, length});
-  else
-    for (int i = 0; i < FMatchCount; ++i)
-      AppendPiece(parser.MatchText, FMatch[static_cast<std::size_t>(i)]);
-  parser.Found = true;
-  parser.FMatchPending = true;
+  if (to - from == length) { // no character left out between the first piece and the last
+    // A dozen characters at most as a rule: copied one by one into the room the text keeps from
+    // the match before, without setting up a bulk copy.
+    text.resize(static_cast<std::size_t>(length));
+    const std::uint8_t *in = FBytes + from;
+    for (char32_t *out = text.data(), *end = out + length; out != end; ++out, ++in)
+      *out = *in;
+    return;
+  }
+  text.clear();
+  for (int i = 0; i < FMatchCount; ++i)
+    AppendPiece(text, FMatch[static_cast<std::size_t>(i)]);
 }
 
 // ---- the scan ---------------------------------------------------------------------------------
@@ -593,12 +566,10 @@ bool TAmtNumberScanner::FindNext(TAmtParser &parser) {
 }
 
 void TAmtNumberScanner::AppendPiece(std::u32string &out, const TPiece &piece) const {
-  const std::uint8_t *bytes = FBytes.data();
+  const std::uint8_t *bytes = FBytes;
   if (piece.To - piece.From == piece.Count) {
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(piece.Count));
-    for (int i = 0; i < piece.Count; ++i)
-      out[at + static_cast<std::size_t>(i)] = bytes[piece.From + i];
+    AppendBytesAsChars(out, std::string_view(reinterpret_cast<const char *>(bytes + piece.From),
+                                             static_cast<std::size_t>(piece.Count)));
     return;
   }
   for (int pos = piece.From; pos < piece.To; ++pos)

@@ -1,7 +1,7 @@
 #pragma once
 // The number parser's shortcut: finds, in a forward scan, the same matches as the eleven number
 // formats fed element by element, without feeding them. The text is narrowed to a byte per
-// character (made while a UTF-8 text is converted); characters with which no attempt can get past
+// character (the parser's own for a UTF-8 text); characters with which no attempt can get past
 // its first character are passed over sixteen at a time, and at a place where one can begin the
 // eleven notations are followed together, each digit run, group run and tail read once:
 //   sign? ( digits [ D digits ] | grouped [ D digits ] | D digits )  then, after digits,
@@ -9,34 +9,31 @@
 // (D the decimal and S the thousands separator; grouped = (digit | S)+ checked in groups of three).
 // Each format keeps its own greedy reading: where it stops reading and whether it finished decide,
 // as in the element scan, the longest match (ties to the earlier format), where the attempt ended
-// and so where the next one begins and which skip characters were stepped over.
+// and so where the next one begins and which skip characters were stepped over. The character
+// after the leading digits already settles which few formats can still read on (a thousands
+// separator: the grouped ones; anything else: Int or Float and the one tail that character can
+// begin), so an attempt follows only those; all eleven are weighed only for "digits D" with no
+// digit after it.
 //
 // A superscript handler is asked exactly as the superscript elements ask it: for the same digits,
 // in the same order, with the same positions. It declines (and the formats are fed as usual) in a
-// backward scan, when the separators or skip characters
-// are ones the notations themselves use, and when the parser's format list has been changed
-// (looked at when a text is set).
+// backward scan, when the separators or skip characters are ones the notations themselves use,
+// and when the parser's format list has been changed (looked at when a text is set).
 // The elements of the matching format get their characters only when they are asked for them.
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "AmtCharScanU.h"
+#include "AmtNumberReaderU.h"
 #include "AmtParserU.h"
 
-class TAmtNumberScanner : public TAmtScanShortcut {
+class TAmtNumberScanner : public TAmtScanShortcut, public TAmtNumberReader {
 public:
   // formats: the parser's eleven number formats, in their order.
   explicit TAmtNumberScanner(std::vector<TAmtFormat *> formats);
 
   bool FindNext(TAmtParser &parser) override;
   void FillMatch(TAmtParser &parser) override;
-  void BeginText(const TAmtParser &parser) override;
-  void TextAppended(const TAmtParser &parser, std::size_t from, std::size_t count) override;
-
-  // Characters read by attempts since the text was set: a measure of the work a scan did,
-  // which stays in proportion to the text's length.
-  std::int64_t CharsRead() const { return FCharsRead; }
 
   // A stretch of text taken by one element, in text positions [From, To), skip characters
   // inside it not counted; Count is the number of characters taken.
@@ -47,7 +44,6 @@ public:
   };
 
 private:
-  enum TClass : std::uint8_t { cOther, cDigit, cSign, cDecimal, cThousand, cE, cX, cStar, cSpace, cSkip };
   static constexpr int MaxElements = 10;
 
   // What one format did in an attempt: done or failed, and the position it stopped reading at.
@@ -78,60 +74,44 @@ private:
   };
 
   bool Applicable(const TAmtParser &parser);
-  void RefreshClasses(const TAmtParser &parser);
-  void SetUpClasses(const TAmtParser &parser);
   void StartText(const TAmtParser &parser);
 
-  // Positions 0 to the text's length + 1; the two ends have no class.
-  TClass ClassAt(int pos) const { return static_cast<TClass>(FClass[FBytes[static_cast<std::size_t>(pos)]]); }
-  int Next(int pos);
-  void NoteSkip(int pos);
-  int DigitRun(int pos, int &count);
-  int Spaces(int pos, int &count);
   int SuperscriptRun(int pos, int &count); // digits, each confirmed by the parser's handler
 
   bool Attempt(TAmtParser &parser);
-  int SkipHopeless(int pos) const;
-  bool IsStarter(int pos) const; // an attempt that begins at pos can read beyond it
-  // Fill tail, which arrives failing, when its first character fits.
-  void LetterTail(int pos, TTail &tail);
-  void MulTail(int pos, TTail &tail);
+  // Fill tail, which arrives failing, when its first character fits; its pieces go to pieces.
+  void LetterTail(int pos, TTail &tail, TPiece *pieces);
+  void MulTail(int pos, TTail &tail, TPiece *pieces);
   void Fail(TAmtParser &parser, int start, int first, int readTo);
+  // The start of an attempt and the mantissa read: sign, digits and, where read, the decimal
+  // separator and the digits after it.
+  struct THead {
+    int Start;
+    TPiece Sign, Whole, Point, Fraction;
+  };
+  // Every format followed to its end and the longest match chosen: for "digits D" with no digit
+  // after it, the one shape that the shorter readings below leave.
+  bool AllFormats(TAmtParser &parser, int first, const THead &head);
+  // "digits S...": Int against the grouped formats.
+  bool GroupedNumber(TAmtParser &parser, const THead &head);
+  // "digits" or "digits D digits", and the exponent tail that may follow at at.
+  bool MantissaAndTail(TAmtParser &parser, const THead &head, bool fraction, int at);
   bool DecimalOnly(TAmtParser &parser, int start, int first, TPiece signPiece, int p);
   bool GroupedAt(int p, TPiece &data, int &end, bool &valid);
   void BuildGroupRun(int p);
-  int CountSkips(int from, int to) const; // skip characters in [from, to), all stepped over
-  void NoteSkipsUpTo(int upTo);
+  bool ShortGroupRun(int p, TPiece &data, int &end, bool &valid); // false: left to GroupedAt
   void Conclude(TAmtParser &parser, int startPos, int readTo, int best, int length);
   void AppendPiece(std::u32string &out, const TPiece &piece) const;
 
   std::vector<TAmtFormat *> FFormats;
-  std::array<std::uint8_t, 256> FClass{};
-  char32_t FDecimal = 0, FThousand = 0;
-  std::u32string FSkipChars;
-  bool FSkipEnabled = false;
-  bool FClassesValid = false;
-  bool FUsable = false;
-  TAmtStarters FStarterChars{}; // signs, separators, skip characters
-
-  // The text narrowed to a byte per character (beyond 254: 255), with 255 before and after it;
-  // made while a UTF-8 text is converted (for the text of FBytesSerial), else when a scan begins.
-  std::vector<std::uint8_t> FBytes;
-  std::uint64_t FBytesSerial = 0;
   bool FOwnFormats = false; // the parser's format list is the one this scanner was made for
 
   // The text being scanned, 1-based.
   const TAmtParser *FParser = nullptr;
   std::uint64_t FTextSerial = 0;
-  const char32_t *FText = nullptr;
-  int FLength = -1;
 
-  std::vector<int> FSkips;    // skip characters stepped over so far, in scan order
-  int FLastNoted = 0;         // the last of them
-  int FMaxRead = 0;           // the furthest position read in this text
-  int FReadBeforeAttempt = 0; // the same before the attempt being made
+  int FReadBeforeAttempt = 0; // the furthest position read before the attempt being made
   TGroupRun FRun;
-  std::int64_t FCharsRead = 0;
 
   // The pieces of the last match, one per element of the matching format.
   std::array<TPiece, MaxElements> FMatch{};

@@ -165,52 +165,42 @@ void CheckTextLength(std::size_t length) {
     throw Exception("The text is too long to be searched for numbers");
 }
 
-// Appends UTF-8 as characters. ASCII runs, most of a text, are widened straight into out; each
-// stretch of other bytes (a sequence never contains an ASCII byte, so a stretch reads as in the
-// whole text) is read by the platform's conversion. pieceAdded hears of every few thousand
-// characters while they are still in the processor's cache.
-template <typename TPieceAdded>
-void AppendUtf8(std::u32string &out, std::string_view text, TPieceAdded pieceAdded) {
-  constexpr std::size_t kPiece = 4096;
-  std::size_t pos = 0, reported = out.size();
-  while (pos < text.size()) {
-    const std::size_t ascii = AmtAsciiPrefix(text.data() + pos, std::min(text.size() - pos, kPiece));
-    const std::size_t at = out.size();
-    out.resize(at + ascii);
-    AmtWidenAscii(out.data() + at, text.data() + pos, ascii);
-    pos += ascii;
-    std::size_t end = pos;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
-      ++end;
-    if (end > pos)
-      out += Utf8ToU32(text.substr(pos, end - pos));
-    pos = end;
-    if (out.size() - reported >= kPiece || pos == text.size()) {
-      pieceAdded(reported, out.size() - reported);
-      reported = out.size();
-    }
-  }
-}
-
 } // namespace
 
 void TAmtParser::SetText(std::u32string AText, std::uint8_t ADirection) {
   CheckTextLength(AText.size());
-  Text = std::move(AText);
+  FText = std::move(AText);
+  FTextMade = true;
+  FHasNarrow = false;
+  TextLength = static_cast<int>(FText.size());
   StartScan(ADirection);
 }
 
 void TAmtParser::SetText(std::string_view AText, std::uint8_t ADirection) {
-  Text.clear();               // keeps its storage for the next text
-  Text.reserve(AText.size()); // never more characters than bytes; grown once, not by doubling
-  if (FShortcut)
-    FShortcut->BeginText(*this);
-  AppendUtf8(Text, AText, [this](std::size_t from, std::size_t count) {
-    if (FShortcut)
-      FShortcut->TextAppended(*this, from, count);
-  });
-  CheckTextLength(Text.size());
+  // Room for a byte per byte and the two ends; the storage of the text before is reused.
+  if (FNarrowRoom < AText.size() + 2) {
+    FNarrow = std::make_unique_for_overwrite<std::uint8_t[]>(AText.size() + 2);
+    FNarrowRoom = AText.size() + 2;
+  }
+  FBeyond.clear();
+  const std::size_t length = AmtNarrowUtf8(AText, FNarrow.get() + 1, FBeyond);
+  FNarrow[0] = FNarrow[length + 1] = 255;
+  FNarrowLength = length;
+  CheckTextLength(length);
+  FHasNarrow = true;
+  FTextMade = false;
+  TextLength = static_cast<int>(length);
   StartScan(ADirection);
+}
+
+void TAmtParser::MakeText() const {
+  const std::size_t length = FNarrowLength;
+  FText.clear();
+  FText.reserve(length);
+  AppendBytesAsChars(FText, std::string_view(reinterpret_cast<const char *>(FNarrow.get() + 1), length));
+  for (const auto &[position, ch] : FBeyond)
+    FText[static_cast<std::size_t>(position) - 1] = ch;
+  FTextMade = true;
 }
 
 void TAmtParser::StartScan(std::uint8_t ADirection) {
@@ -218,7 +208,6 @@ void TAmtParser::StartScan(std::uint8_t ADirection) {
   Found = false;
   MatchText.clear();
   MatchPosition = -1;
-  TextLength = static_cast<int>(Text.size());
   StartPos = CurrentPos = Direction == AmtForward ? 0 : TextLength + 1;
   // Reset in both directions: the superscript position must not depend on earlier texts.
   SkippedTotal = 0;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "AmtStartFilterU.h"
@@ -44,10 +45,6 @@ public:
   virtual bool FindNext(TAmtParser &parser) = 0;
   // Hands the characters of the match it found to the elements of the parser's MatchFormat.
   virtual void FillMatch(TAmtParser &parser) = 0;
-  // A UTF-8 text is being converted into the parser's Text: it begins, and count characters
-  // from index from have been added. A shortcut may learn about them while they are at hand.
-  virtual void BeginText(const TAmtParser &) {}
-  virtual void TextAppended(const TAmtParser &, std::size_t, std::size_t) {}
 };
 
 // The characters an element has taken, always in text order. A backward scan adds characters at
@@ -144,9 +141,18 @@ public:
   // steps over it again: forward that is the digit's position in the text with the skip
   // characters taken out.
   void SetText(std::u32string AText, std::uint8_t ADirection);
-  // The same for a UTF-8 text (invalid bytes read as U+FFFD), converted into the storage of the
-  // text before, so that a caller scanning text after text does not pay for fresh memory each time.
+  // The same for a UTF-8 text (invalid bytes read as U+FFFD). The text is kept as a byte per
+  // character (a character beyond 254 as 255, the character itself aside), which is all a forward
+  // scan of the number parser reads; the characters are made from it only when first asked for.
+  // The storage of the text before is reused, so a caller scanning text after text does not pay
+  // for fresh memory each time.
   void SetText(std::string_view AText, std::uint8_t ADirection);
+  // The text being scanned, as characters.
+  const std::u32string &Text() const {
+    if (!FTextMade)
+      MakeText();
+    return FText;
+  }
   // Finds the next match in Direction, continuing after (forward) or before (backward) the last;
   // a caller collects every match by calling it until Found is false. The scan stops at the first
   // place where any format matches and keeps the longest match there. MatchPosition is where the
@@ -157,9 +163,8 @@ public:
   void FindNext();
 
   // Offered characters are read at Text[CurrentPos], 1-based.
-  char32_t CharAt(int position) const { return Text[static_cast<std::size_t>(position) - 1]; }
+  char32_t CharAt(int position) const { return Text()[static_cast<std::size_t>(position) - 1]; }
 
-  std::u32string Text;
   std::uint8_t Direction = AmtForward;
   bool Found = false;
   std::u32string MatchText;
@@ -199,6 +204,11 @@ protected:
 
 private:
   void StartScan(std::uint8_t ADirection);
+  void NarrowUtf8(std::string_view utf8);
+  void MakeText() const;
+  // The text as a byte per character with 255 before and after it, when it came as UTF-8, else
+  // null.
+  const std::uint8_t *NarrowText() const { return FHasNarrow ? FNarrow.get() : nullptr; }
   bool EndAhead() const;
   char32_t Advance(); // reads the next character, stepping over skip characters
   bool IsSkipChar(char32_t ch) const;
@@ -215,7 +225,15 @@ private:
 
   friend class TAmtStartFilter;   // probes the formats with its own characters
   friend class TAmtNumberScanner; // moves the scan on as the formats would have
+  friend class TAmtNumberReader;  // reads the narrowed text
 
+  mutable std::u32string FText; // the characters, once made
+  mutable bool FTextMade = true;
+  std::unique_ptr<std::uint8_t[]> FNarrow; // see NarrowText; never zero-filled first
+  std::size_t FNarrowRoom = 0;
+  std::size_t FNarrowLength = 0;
+  bool FHasNarrow = false;
+  std::vector<std::pair<int, char32_t>> FBeyond; // the characters beyond 254 and their positions
   int FSkipCountedTo = 0; // the furthest skip character already counted in SkippedTotal
   TAmtStartFilter FStartFilter;
   std::vector<TAmtFormat *> FLive; // the formats still taking in this attempt

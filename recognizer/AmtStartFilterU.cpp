@@ -79,7 +79,7 @@ int TAmtStartFilter::HopelessRun(TAmtParser &parser) {
   CheckSkipSettings(parser);
   const int step = parser.Direction == AmtForward ? 1 : -1;
   const std::uint8_t direction = parser.Direction;
-  const char32_t *text = parser.Text.data() - 1; // 1-based
+  const char32_t *text = parser.Text().data() - 1; // 1-based
   const int length = parser.TextLength;
   int pos = parser.CurrentPos;
   while (true) {

@@ -1,11 +1,13 @@
 // The number recognizer against PCRE2 with JIT, both listing every number of the same 16 MB
 // texts: prose with a number about every 100 characters, and dense number tables. Throughput
-// counts UTF-8 input bytes; the recognizer's figure includes reading the UTF-8 into characters.
+// counts UTF-8 input bytes; the recognizer's figure includes reading the UTF-8 text.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <benchmark/benchmark.h>
 #include <pcre2.h>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "AmtParserNumbersU.h"
 #include "BenchTexts.h"
@@ -108,6 +110,29 @@ void BM_RecognizerWithHost(benchmark::State &state, const std::string &(*text)()
   Report(state, text(), matches);
 }
 
+// As the word-processor add-in lists the numbers of a selection: for each match it keeps the text,
+// the value and a new output format in the notation found.
+void BM_RecognizerKeepingMatches(benchmark::State &state, const std::string &(*text)()) {
+  TAmtNumberParser parser;
+  text();
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    parser.SetText(std::string_view(text()), AmtForward);
+    std::vector<std::u32string> texts;
+    std::vector<std::unique_ptr<TOutputFormat>> outputs;
+    double sum = 0;
+    for (parser.FindNext(); parser.Found; parser.FindNext()) {
+      const auto &format = static_cast<const TAmtNumberFormat &>(*parser.MatchFormat);
+      texts.push_back(parser.MatchText);
+      sum += format.Value();
+      outputs.push_back(format.CreateOutputFormat());
+    }
+    benchmark::DoNotOptimize(sum);
+    matches = texts.size();
+  }
+  Report(state, text(), matches);
+}
+
 void BM_Pcre2Jit(benchmark::State &state, const std::string &(*text)()) {
   TPcre2Scanner scanner;
   text();
@@ -130,6 +155,7 @@ BENCHMARK_CAPTURE(BM_Recognizer, tables, Tables, false)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_Pcre2Jit, tables, Tables)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Recognizer, prose_with_values, Prose, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RecognizerWithHost, tables, Tables)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecognizerKeepingMatches, prose, Prose)->Unit(benchmark::kMillisecond);
 // A new 64 MB string of characters for every scan: the first touch of fresh memory costs more
 // than the conversion itself.
 BENCHMARK_CAPTURE(BM_Recognizer, prose_fresh_text, Prose, false, true, true)->Unit(benchmark::kMillisecond);

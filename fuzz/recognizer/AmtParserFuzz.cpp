@@ -83,7 +83,7 @@ std::vector<TFound> Scan(TAmtNumberParser &parser, std::string_view utf8, std::u
                                     [&](const auto &f) { return f.get() == parser.MatchFormat; });
     found.push_back({parser.MatchText, parser.MatchPosition,
                      reinterpret_cast<const void *>(place - parser.Formats.begin()), parser.CurrentPos});
-    Require(found.size() <= parser.Text.size(), "more matches than characters");
+    Require(found.size() <= static_cast<std::size_t>(parser.TextLength), "more matches than characters");
   }
   return found;
 }

@@ -171,10 +171,36 @@ bool IsCp1252Representable(std::string_view text) {
 
 namespace {
 
-// Widens a run of ASCII bytes into characters through a small buffer, so the result string grows
-// by whole blocks instead of one character at a time; the recognizer converts every text it
-// scans, and most of a document is ASCII.
-void AppendAscii(std::u32string &out, const char *bytes, std::size_t count) {
+// Length of the leading run of characters below 0x80.
+std::size_t AsciiCharPrefix(std::u32string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] < 0x80)
+    ++i;
+  return i;
+}
+
+} // namespace
+
+char32_t DecodeUtf8Char(std::string_view text, std::size_t &pos) {
+  bool valid = true;
+  return DecodeUtf8(text, pos, valid);
+}
+
+// Widens through a small buffer, so the result string grows by whole blocks, never one character
+// at a time, and its room is written once instead of being zero-filled first; the recognizer
+// converts every text it scans, and most of a document is ASCII.
+void AppendBytesAsChars(std::u32string &out, std::string_view text) {
+  const char *bytes = text.data();
+  std::size_t count = text.size();
+  constexpr std::size_t kShort = 32;
+  if (count <= kShort) {
+    // A word or a number: one small copy, without setting up the block loop.
+    char32_t chars[kShort];
+    for (std::size_t i = 0; i < count; ++i)
+      chars[i] = static_cast<unsigned char>(bytes[i]);
+    out.append(chars, count);
+    return;
+  }
   constexpr std::size_t kBlock = 256;
   char32_t buffer[kBlock];
   while (count > 0) {
@@ -200,16 +226,6 @@ void AppendAscii(std::u32string &out, const char *bytes, std::size_t count) {
   }
 }
 
-// Length of the leading run of characters below 0x80.
-std::size_t AsciiCharPrefix(std::u32string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] < 0x80)
-    ++i;
-  return i;
-}
-
-} // namespace
-
 std::u32string Utf8ToU32(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
@@ -217,7 +233,7 @@ std::u32string Utf8ToU32(std::string_view text) {
   bool valid = true;
   while (pos < text.size()) {
     const std::size_t run = AsciiPrefix(text.substr(pos));
-    AppendAscii(out, text.data() + pos, run);
+    AppendBytesAsChars(out, text.substr(pos, run));
     pos += run;
     if (pos < text.size())
       out += DecodeUtf8(text, pos, valid);

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between UTF-8 and Windows-1252 (the data files' encoding) and between UTF-8 and
 // sequences of characters (char32_t), which is how the product counts character positions.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,12 @@ bool IsCp1252Representable(std::string_view text);
 
 std::u32string Utf8ToU32(std::string_view text); // invalid bytes become U+FFFD
 std::string U32ToUtf8(std::u32string_view text);
+
+// Pieces of Utf8ToU32 for callers that convert a text in their own way (the recognizer keeps a
+// byte per character and makes the characters only when asked):
+// appends each byte as the character of the same number (an ASCII byte is its own character),
+// without zero-filling the room first;
+void AppendBytesAsChars(std::u32string &out, std::string_view bytes);
+// the character at text[pos], moving pos past it; an invalid sequence reads as U+FFFD and moves
+// pos by one byte, exactly as Utf8ToU32 reads it.
+char32_t DecodeUtf8Char(std::string_view text, std::size_t &pos);

@@ -122,13 +122,42 @@ TEST(AmtNumberScanner, AMatchReadsLikeTheFormats) {
   EXPECT_FALSE(parser.Found);
 }
 
+TEST(AmtNumberScanner, ASignOrSeparatorAtEveryPlaceOfABulkBlockIsSeen) {
+  // Prose is passed over sixteen characters at a time; a sign or separator in the last place of
+  // such a block has its follower in the next one.
+  struct Case {
+    const char *Number; // after a run of letters of every length
+    const char *Match;
+  };
+  const Case cases[] = {{"-5", "-5"},   {".5", ".5"}, {",500", "500"}, {"+,5", "5"},
+                        {"-\a5", "-5"}, {"- 5", "5"}, {"-a", ""}};
+  for (const Case &c : cases) {
+    for (std::size_t letters = 0; letters < 40; ++letters) {
+      const std::string text = std::string(letters, 'a') + c.Number + " and more words after it";
+      SCOPED_TRACE("text: \"" + text + "\"");
+      TAmtNumberParser fast;
+      std::vector<TAmtMatch> matches;
+      fast.SetText(std::string_view(text), AmtForward);
+      for (fast.FindNext(); fast.Found; fast.FindNext())
+        matches.push_back(CurrentMatch(fast));
+      TAmtNumberParser plain;
+      plain.FastScan = false;
+      EXPECT_EQ(matches, CollectMatches(plain, text, AmtForward));
+      ASSERT_EQ(matches.size(), *c.Match ? 1u : 0u);
+      if (*c.Match) {
+        EXPECT_EQ(matches[0].Text, c.Match);
+      }
+    }
+  }
+}
+
 TEST(AmtNumberScanner, AUtf8TextReadsAsItsCharacters) {
   // Converted in pieces: characters that straddle a piece, and invalid bytes, read as the whole.
   const std::string text =
-      Repeat("é 1,5 ", 1000) + "\xC3" + "7 " + Repeat("中", 2000) + "\xF0\x9F\x98\x80" + "8";
+      Repeat("é 1,5 ", 1000) + "\xC3" + "7 ÿ" + Repeat("中", 2000) + "\xF0\x9F\x98\x80" + "8";
   TAmtNumberParser fromUtf8, fromChars;
   fromUtf8.SetText(std::string_view(text), AmtForward);
-  EXPECT_EQ(fromUtf8.Text, Utf8ToU32(text));
+  EXPECT_EQ(fromUtf8.Text(), Utf8ToU32(text));
   std::vector<TAmtMatch> viaUtf8;
   for (fromUtf8.FindNext(); fromUtf8.Found; fromUtf8.FindNext())
     viaUtf8.push_back(CurrentMatch(fromUtf8));

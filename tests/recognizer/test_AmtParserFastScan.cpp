@@ -6,6 +6,7 @@
 // start filter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "AmtParserNumbersU.h"
@@ -39,9 +40,15 @@ std::string Describe(const TOutputFormat &format) {
          (exponential.ExponentPlus ? " e+" : "");
 }
 
-std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &text, std::uint8_t direction) {
+// asUtf8: the text handed over as UTF-8, which the parser keeps as a byte per character and
+// turns into characters only when the formats are fed.
+std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &text, std::uint8_t direction,
+                              bool asUtf8 = false) {
   std::vector<TScanResult> results;
-  parser.SetText(text, direction);
+  if (asUtf8)
+    parser.SetText(std::string_view(U32ToUtf8(text)), direction);
+  else
+    parser.SetText(text, direction);
   for (parser.FindNext(); parser.Found; parser.FindNext()) {
     const auto &format = static_cast<const TAmtNumberFormat &>(*parser.MatchFormat);
     std::string value;
@@ -66,10 +73,11 @@ std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &te
 // Texts made of the pieces numbers are made of, and of the characters around them.
 std::u32string RandomText(std::mt19937 &random) {
   static const std::u32string pieces[] = {
-      U"0",  U"1",     U"5",      U"9",   U"42",  U"007", U".",      U",",      U"+",      U"-",      U"e",
-      U"E",  U"x",     U"X",      U"*",   U"10",  U" ",   U"  ",     U"\a",     U"\n",     U"a",      U"z",
-      U"\t", U"é",     U"1,234",  U"1.5", U"e-3", U"*10", U"x10",    U"1,000",  U",,",     U"000",    U"\n\n",
-      U".,", U" * 10", U" x 10-", U"1e",  U"+.",  U"中",  U"123,45", U"2.5*10", U"15x10+", U"7 X 10-"};
+      U"0",      U"1",      U"5",       U"9",  U"42",        U"007",    U".",     U",",   U"+",   U"-",
+      U"e",      U"E",      U"x",       U"X",  U"*",         U"10",     U" ",     U"  ",  U"\a",  U"\n",
+      U"a",      U"z",      U"\t",      U"é",  U"1,234",     U"1.5",    U"e-3",   U"*10", U"x10", U"1,000",
+      U",,",     U"000",    U"\n\n",    U".,", U" * 10",     U" x 10-", U"1e",    U"+.",  U"中",  U"123,45",
+      U"2.5*10", U"15x10+", U"7 X 10-", U"\r", U"12,500.25", U"-3.14",  U"1.5e-3"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 24);
   std::u32string text;
@@ -89,15 +97,22 @@ struct THost {
   }
 };
 
+// VX_FASTSCAN_SEED and VX_FASTSCAN_ROUNDS run the comparison longer, or over other texts, by hand.
+unsigned EnvNumber(const char *name, unsigned fallback) {
+  const char *text = std::getenv(name);
+  return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
 TEST(AmtParserFastScan, FindsWhatThePlainScanFinds) {
-  std::mt19937 random(20240613);
+  std::mt19937 random(EnvNumber("VX_FASTSCAN_SEED", 20240613));
+  const int rounds = static_cast<int>(EnvNumber("VX_FASTSCAN_ROUNDS", 12000));
   TAmtNumberParser fast;
   TAmtNumberParser plain;
   plain.FastScan = false;
   THost fastHost, plainHost;
   int matches = 0;
   std::size_t questions = 0;
-  for (int round = 0; round < 12000; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     const std::u32string text = RandomText(random);
     // Three rounds in four forward, where the number scanner reads the text itself.
     const std::uint8_t direction = round % 4 == 3 ? AmtBackward : AmtForward;
@@ -113,8 +128,10 @@ TEST(AmtParserFastScan, FindsWhatThePlainScanFinds) {
     plainHost.Asked.clear();
     const std::vector<TScanResult> expected = Scan(plain, text, direction);
     matches += static_cast<int>(expected.size());
-    ASSERT_EQ(Scan(fast, text, direction), expected)
-        << "text \"" << U32ToUtf8(text) << "\" direction " << int(direction) << " comma " << comma;
+    const bool asUtf8 = round % 3 == 1;
+    ASSERT_EQ(Scan(fast, text, direction, asUtf8), expected)
+        << "text \"" << U32ToUtf8(text) << "\" direction " << int(direction) << " comma " << comma
+        << " as UTF-8 " << asUtf8;
     // The host is asked the same questions in the same order.
     ASSERT_EQ(fastHost.Asked, plainHost.Asked) << "text \"" << U32ToUtf8(text) << "\"";
     questions += fastHost.Asked.size();

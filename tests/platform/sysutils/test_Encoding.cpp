@@ -134,3 +134,38 @@ TEST(Utf8ToU32, MixedAsciiAndNonAsciiRunsOfEveryLength) {
     }
   }
 }
+
+// The pieces of the conversion, put together by a caller, read a text exactly as Utf8ToU32 does.
+TEST(Utf8ToU32, ItsPiecesReadTheTextAsTheWhole) {
+  const std::string texts[] = {"", "plain ascii text of more than sixteen bytes",
+                               "é1,5 €\xC3"
+                               "7\xE2\x82 😀 \x80\xFF 中",
+                               std::string(300, 'a') + "\xED\xA0\x80" + std::string(17, 'b')};
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(text);
+    std::u32string chars;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      std::size_t run = 0;
+      while (pos + run < text.size() && static_cast<unsigned char>(text[pos + run]) < 0x80)
+        ++run;
+      AppendBytesAsChars(chars, std::string_view(text).substr(pos, run));
+      pos += run;
+      if (pos < text.size())
+        chars += DecodeUtf8Char(text, pos);
+    }
+    EXPECT_EQ(chars, Utf8ToU32(text));
+  }
+}
+
+TEST(AppendBytesAsChars, AppendsEveryByteAsItsOwnNumber) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b)
+    bytes += static_cast<char>(b);
+  std::u32string out = U"head";
+  AppendBytesAsChars(out, bytes + bytes);
+  ASSERT_EQ(out.size(), 4u + 512u);
+  EXPECT_EQ(out.substr(0, 4), U"head");
+  for (std::size_t i = 0; i < 512; ++i)
+    ASSERT_EQ(out[4 + i], static_cast<char32_t>(i % 256)) << "at " << i;
+}
