@@ -22,22 +22,22 @@ struct FormatSpec {
   std::string Pattern = {};
 };
 
-std::unique_ptr<TOutputFormat> MakeFormat(const FormatSpec &spec) {
-  if (spec.Kind == Form::Plain) {
+std::unique_ptr<TOutputFormat> MakeFormat(const FormatSpec &shape) {
+  if (shape.Kind == Form::Plain) {
     auto plain = std::make_unique<TSimpleOutputFormat>();
     plain->Kind = 1;
-    plain->Decimals = spec.Decimals;
-    plain->ShowPlus = spec.ShowPlus;
-    plain->PadOneDecimal = spec.PadOneDecimal;
+    plain->Decimals = shape.Decimals;
+    plain->ShowPlus = shape.ShowPlus;
+    plain->PadOneDecimal = shape.PadOneDecimal;
     return plain;
   }
   auto exponential = std::make_unique<TExponentialOutputFormat>();
-  exponential->Kind = spec.Kind == Form::Power ? 2 : 3;
-  exponential->Pattern = !spec.Pattern.empty()      ? spec.Pattern
-                         : spec.Kind == Form::Power ? "%s*10%s"
+  exponential->Kind = shape.Kind == Form::Power ? 2 : 3;
+  exponential->Pattern = !shape.Pattern.empty()      ? shape.Pattern
+                         : shape.Kind == Form::Power ? "%s*10%s"
                                                     : "%sE%s";
-  exponential->MantissaPlus = spec.MantissaPlus;
-  exponential->ExponentPlus = spec.ExponentPlus;
+  exponential->MantissaPlus = shape.MantissaPlus;
+  exponential->ExponentPlus = shape.ExponentPlus;
   return exponential;
 }
 
