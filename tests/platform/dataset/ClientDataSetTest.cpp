@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientDataSet.h"
+#include "../../support/MessageOf.h"
 #include "DataSource.h"
 #include "FloatParse.h"
 
@@ -34,15 +35,6 @@ std::string Names(TClientDataSet &cds) {
     names += (names.empty() ? "" : ",") + cds.FieldByName("Name").AsString() + "/" +
              cds.FieldByName("Text").AsString();
   return names;
-}
-
-template <typename F> std::string MessageOf(F action) {
-  try {
-    action();
-  } catch (const Exception &error) {
-    return error.Message();
-  }
-  return "no error";
 }
 
 TEST(ClientDataSet, CursorWalksBothWaysAndStopsAtTheEnds) {

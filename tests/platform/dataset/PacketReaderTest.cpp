@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientDataSet.h"
+#include "../../support/MessageOf.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ TBytes ChangeLog(TBytes b, std::initializer_list<std::uint32_t> entries) {
   for (const auto entry : entries)
     b.U32(entry);
   return b;
-}
-
-template <typename F> std::string MessageOf(F action) {
-  try {
-    action();
-  } catch (const Exception &error) {
-    return error.Message();
-  }
-  return "no error";
 }
 
 TEST(PacketReader, UnchangedValuesComeFromTheEarlierVersion) {

@@ -8,19 +8,11 @@
 
 #include "AtomicFile.h"
 #include "ClientDataSet.h"
+#include "../../support/MessageOf.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename F> std::string MessageOf(F action) {
-  try {
-    action();
-  } catch (const Exception &error) {
-    return error.Message();
-  }
-  return "no error";
-}
 
 // A fresh folder of the test's own under the system's temporary folder.
 class TTempFolder {

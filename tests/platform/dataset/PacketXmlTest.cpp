@@ -3,17 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ClientDataSet.h"
+#include "../../support/MessageOf.h"
 
 namespace {
-
-template <typename F> std::string MessageOf(F action) {
-  try {
-    action();
-  } catch (const Exception &error) {
-    return error.Message();
-  }
-  return "no error";
-}
 
 TEST(PacketXml, WriterMakesThePacketForm) {
   TClientDataSet cds;
