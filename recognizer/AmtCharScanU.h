@@ -1,13 +1,18 @@
 #pragma once
 // Bulk passes over a text for the recognizer, sixteen characters at a time where the processor
 // allows: narrowing characters, or UTF-8, to a byte per character, and finding the next place
-// where a number can begin.
+// where a number can begin; and widening a match's bytes back to characters.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Appends count characters as bytes: a character beyond 254 becomes 255, which begins nothing and
 // belongs to no notation, so the bytes can stand for the text in every test the scanner makes.
@@ -29,3 +34,21 @@ using TAmtStarters = std::array<std::uint8_t, 6>;
 // is not looked at here; or, where the processor cannot look at sixteen at a time, `from`.
 // Every position before it begins nothing. bytes[last + 1] must be readable.
 int AmtFindStarter(const std::uint8_t *bytes, int from, int last, const TAmtStarters &starters);
+
+// count bytes widened to characters, for a match of a dozen characters at most as a rule: four at
+// a time, without setting up a bulk copy. Reads and writes nothing beyond the count.
+inline void AmtWidenShort(const std::uint8_t *in, char32_t *out, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    std::uint32_t four;
+    std::memcpy(&four, in + i, sizeof four);
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
+    const __m128i chars = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), chars);
+  }
+#endif
+  for (; i < count; ++i)
+    out[i] = in[i];
+}

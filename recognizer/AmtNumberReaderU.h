@@ -95,25 +95,43 @@ private:
     bool same = FClassesValid && parser.DecimalSeparatorInForce() == FDecimal &&
                 parser.ThousandSeparatorInForce() == FThousand && parser.SkipEnabled == FSkipEnabled &&
                 skips.size() == FSkipChars.size();
-    for (std::size_t i = 0; same && i < skips.size(); ++i) // no library call
-      same = skips[i] == FSkipChars[i];
-    return same;
+    if (!same)
+      return false;
+    // No library call, and the usual two characters compared without a loop.
+    const char32_t *now = skips.data(), *before = FSkipChars.data();
+    switch (skips.size()) {
+    case 0:
+      return true;
+    case 1:
+      return now[0] == before[0];
+    case 2:
+      return now[0] == before[0] && now[1] == before[1];
+    default:
+      for (std::size_t i = 0; i < skips.size(); ++i)
+        if (now[i] != before[i])
+          return false;
+      return true;
+    }
   }
   // Next over a run, kept in locals: the text's bytes may alias any member, so a loop of Next
   // would load and store the members at every character.
   int RunOf(TClass cls, int pos, int &count) {
     const std::uint8_t *const bytes = FBytes;
     const int length = FLength;
+    // cls is never cSkip, so skip characters are looked for only where the run would end: after
+    // a character of the run (n > 0), and short of the text's last character, which is read as it
+    // is. The end of the text (position length + 1) has no class and ends every run.
     int n = 0;
-    while (FClass[bytes[pos]] == cls) {
-      ++n;
-      if (pos >= length) {
-        pos = length + 1;
+    while (true) {
+      const std::uint8_t c = FClass[bytes[pos]];
+      if (c == cls) {
+        ++n;
+        ++pos;
         continue;
       }
-      ++pos;
-      if (pos < length && FClass[bytes[pos]] == cSkip)
-        pos = StepOverSkips(pos);
+      if (c != cSkip || n == 0 || pos >= length)
+        break;
+      pos = StepOverSkips(pos);
     }
     count += n;
     FCharsRead += n;

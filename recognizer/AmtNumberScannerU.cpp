@@ -520,12 +520,9 @@ void TAmtNumberScanner::Conclude(TAmtParser &parser, int startPos, int readTo, i
   std::u32string &text = parser.MatchText;
   const int from = FMatch[0].From, to = FMatch[static_cast<std::size_t>(FMatchCount - 1)].To;
   if (to - from == length) { // no character left out between the first piece and the last
-    // A dozen characters at most as a rule: copied one by one into the room the text keeps from
-    // the match before, without setting up a bulk copy.
+    // Into the room the text keeps from the match before.
     text.resize(static_cast<std::size_t>(length));
-    const std::uint8_t *in = FBytes + from;
-    for (char32_t *out = text.data(), *end = out + length; out != end; ++out, ++in)
-      *out = *in;
+    AmtWidenShort(FBytes + from, text.data(), length);
     return;
   }
   text.clear();
@@ -538,7 +535,11 @@ void TAmtNumberScanner::Conclude(TAmtParser &parser, int startPos, int readTo, i
 bool TAmtNumberScanner::FindNext(TAmtParser &parser) {
   if (!Applicable(parser))
     return false;
-  parser.MatchText.clear();
+  // The last match's text is kept until this scan ends without a match, so that the next match
+  // reuses its characters' room instead of filling it again; a superscript handler, which may look
+  // at the parser while it is asked, finds it cleared as before.
+  if (parser.OnSuperscriptCheck)
+    parser.MatchText.clear();
   parser.MatchPosition = -1;
   parser.Found = false;
   parser.MatchFormat = nullptr;
@@ -562,6 +563,7 @@ bool TAmtNumberScanner::FindNext(TAmtParser &parser) {
     if (Attempt(parser))
       return true;
   }
+  parser.MatchText.clear();
   return true;
 }
 

@@ -65,8 +65,10 @@ std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &te
                        Describe(*format.CreateOutputFormat()), elements, parser.CurrentPos,
                        parser.SkippedTotal});
   }
-  // Where the scan ended, and the skip characters it stepped over on the way.
-  results.push_back({U"", -1, "end", "", "", "", parser.CurrentPos, parser.SkippedTotal});
+  // Where the scan ended, the skip characters it stepped over on the way, and what a scan that
+  // found nothing leaves as the match (no text, no position).
+  results.push_back({parser.MatchText, parser.MatchPosition, "end", "", "", "", parser.CurrentPos,
+                     parser.SkippedTotal});
   return results;
 }
 
