@@ -62,8 +62,11 @@ std::string PropText(const TPacketProp &prop) {
     return NumberText(*number);
   if (prop.IsArray()) {
     std::string text;
-    for (const auto value : prop.AsIntegers())
-      text += (text.empty() ? "" : " ") + NumberText(value);
+    for (const auto value : prop.AsIntegers()) {
+      if (!text.empty())
+        text += ' ';
+      text += NumberText(value);
+    }
     return text;
   }
   return prop.AsText();

@@ -11,8 +11,11 @@ std::string ButtonNames(TMsgDlgButtons buttons) {
                                {mbCancel, "Cancel"}, {mbHelp, "Help"}};
   std::string text;
   for (const auto &n : names) {
-    if (buttons & n.Button)
-      text += (text.empty() ? "" : "/") + std::string(n.Text);
+    if (!(buttons & n.Button))
+      continue;
+    if (!text.empty())
+      text += '/';
+    text += n.Text;
   }
   return text;
 }
