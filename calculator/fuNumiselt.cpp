@@ -215,13 +215,13 @@ void TfNumisel::CreateAmountControls() {
   edtResult->setFocusPolicy(Qt::ClickFocus); // not a tab stop
   btnClac =
       MakeButton<QPushButton>(this, QStringLiteral("&Calculate  && Copy To Clipboard"), {4, 130, 200, 25});
-  Label6 = MakeLabel(this, QStringLiteral("Decimals"), {212, 130, 52, 25});
+  Label6 = MakeLabel(this, QStringLiteral("Decimals"), {208, 130, 64, 25});
   cbbDecimals = new QComboBox(this);
   cbbDecimals->setEditable(true);
   cbbDecimals->setInsertPolicy(QComboBox::NoInsert);
   cbbDecimals->addItems({"0", "2", "3", "6"});
   cbbDecimals->setEditText(QString());
-  cbbDecimals->setGeometry(266, 130, 73, 25);
+  cbbDecimals->setGeometry(274, 130, 65, 25);
 }
 
 void TfNumisel::CreateButtons() {
