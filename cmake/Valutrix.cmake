@@ -39,3 +39,14 @@ function(valutrix_add_if_exists dir)
     add_subdirectory(${dir})
   endif()
 endfunction()
+
+# valutrix_program(NAME LIBRARY): the program NAME from main.cpp, linked with LIBRARY, built into the
+# installation folder and carrying the version record.
+function(valutrix_program name library)
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${library})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VALUTRIX_INSTALL_DIR})
+  if(COMMAND valutrix_add_version_note)
+    valutrix_add_version_note(${name})
+  endif()
+endfunction()

@@ -12,7 +12,7 @@ namespace {
 
 enum class Form { Plain, Power, Scientific };
 
-struct FormatSpec {
+struct FormatShape {
   Form Kind;
   int Decimals = 0;
   bool ShowPlus = false;
@@ -22,7 +22,7 @@ struct FormatSpec {
   std::string Pattern = {};
 };
 
-std::unique_ptr<TOutputFormat> MakeFormat(const FormatSpec &shape) {
+std::unique_ptr<TOutputFormat> MakeFormat(const FormatShape &shape) {
   if (shape.Kind == Form::Plain) {
     auto plain = std::make_unique<TSimpleOutputFormat>();
     plain->Kind = 1;
@@ -43,7 +43,7 @@ std::unique_ptr<TOutputFormat> MakeFormat(const FormatSpec &shape) {
 
 struct Case {
   const char *Name;
-  FormatSpec Spec;
+  FormatShape Shape;
   double X;
   const char *PointText; // with '.' and ','
   const char *CommaText; // with ',' and '.'
@@ -126,7 +126,7 @@ const Case cases[] = {
 void CheckCase(const Case &c, bool commaStyle) {
   SCOPED_TRACE(std::string(c.Name) + (commaStyle ? " (decimal comma)" : " (decimal point)"));
   SeparatorGuard separators(commaStyle ? ',' : '.', commaStyle ? '.' : ',');
-  auto format = MakeFormat(c.Spec);
+  auto format = MakeFormat(c.Shape);
   format->ExponentStart = 99; // left over from an earlier text
   format->ExponentLength = 99;
   EXPECT_EQ(format->FormatNumber(c.X), commaStyle ? c.CommaText : c.PointText);
