@@ -25,8 +25,6 @@ bool IsDigitText(const TFormatToken &t) {
                                         t.Text[0] <= '9');
 }
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 std::optional<std::string> ColourName(std::string_view text) {
   static const char *const names[] = {"Black", "Blue", "Cyan", "Green", "Magenta", "Red", "White", "Yellow"};
   for (const char *name : names)
@@ -176,8 +174,6 @@ private:
         FSection.Elements.push_back({TElementKind::Text, {}});
       else if (token.Kind == TTokenKind::General)
         FSection.Elements.push_back({TElementKind::General, {}});
-      else if (token.Kind == TTokenKind::DatePart)
-        throw EFormatCodeError("The letters " + Quote(token.Source) + " cannot stand in a text section unquoted");
       else
         FSection.Elements.push_back(Literal(token.Source));
     }

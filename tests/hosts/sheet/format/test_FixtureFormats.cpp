@@ -61,7 +61,7 @@ const Case cases[] = {
     {"[$$-409]#,##0.00", Number(7), "$7.00", ""},
 };
 
-TEST(FixtureFormats, EveryCellShowsAsTheSpreadsheetShowsIt) {
+TEST(SheetFormatFixture, EveryCellShowsAsTheSpreadsheetShowsIt) {
   for (const Case &c : cases) {
     const TNumberFormat format = TNumberFormat::Parse(c.Code);
     const TShownValue shown = std::holds_alternative<Number>(c.Value)
