@@ -1,6 +1,7 @@
-// The formats of the workbook fixture formats.xlsx, written by a real spreadsheet program: each
-// cell's format code as the file stores it, its value, and the text that program shows for it
-// (formats.shown.csv), colours aside; the colour is the one the code names.
+// The formats of the workbook fixtures formats.xlsx and prices.xlsx, written by a real spreadsheet
+// program: each cell's format code as the file stores it, its value (a formula's cached value), and
+// the text that program shows for it (the .shown.csv twins), colours aside; the colour is the one
+// the code names.
 #include <gtest/gtest.h>
 
 #include <variant>
@@ -59,6 +60,17 @@ const Case cases[] = {
     {"[$-409]mmmm\\ d\", \"yyyy", Number(36160), "December 31, 1998", ""},
     {"\\$#,##0.00;\"-$\"#,##0.00", Number(-5.5), "-$5.50", ""},
     {"[$$-409]#,##0.00", Number(7), "$7.00", ""},
+    // prices.xlsx, sheets Prices and Notes
+    {"[$IR£-1809]\\ #,##0.00", Number(100), "IR£ 100.00", ""},
+    {"0.00%", Number(0.21), "21.00%", ""},
+    {"[$IR£-1809]\\ #,##0.00", Number(121), "IR£ 121.00", ""},
+    {"[$-409]mmmm\\ d\", \"yyyy", Number(36160), "December 31, 1998", ""},
+    {"\\$#,##0.00", Number(350), "$350.00", ""},
+    {"\\$#,##0.00", Number(423.5), "$423.50", ""},
+    {"\\$#,##0.00;[RED]\"-$\"#,##0.00", Number(-75.5), "-$75.50", "Red"},
+    {"0.00%", Number(0), "0.00%", ""},
+    {"#,##0.00", Number(374.5), "374.50", ""},
+    {"#,##0.00", Number(469), "469.00", ""},
 };
 
 TEST(SheetFormatFixture, EveryCellShowsAsTheSpreadsheetShowsIt) {
