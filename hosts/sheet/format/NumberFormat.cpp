@@ -11,6 +11,7 @@ namespace sheetformat {
 namespace {
 
 constexpr std::size_t kMaxSections = 4;
+constexpr std::size_t kMaxCodeLength = 1024; // spreadsheets keep codes far shorter
 constexpr int kMaxSecondDecimals = 3;
 constexpr int kMaxIndexedColour = 56;
 
@@ -414,6 +415,8 @@ bool TCondition::OnlyNegative() const {
 TNumberFormat TNumberFormat::Parse(std::string_view code) {
   if (code.empty())
     return General();
+  if (code.size() > kMaxCodeLength)
+    throw EFormatCodeError("A format code is longer than " + std::to_string(kMaxCodeLength) + " bytes");
   TNumberFormat format;
   format.FCode = std::string(code);
   std::vector<TTokens> sections = SplitSections(TokenizeFormatCode(code));

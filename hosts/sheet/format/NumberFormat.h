@@ -21,8 +21,9 @@
 //           by 100; with E+ / E- an exponent form; with "/" between placeholders a fraction whose
 //           denominator is placeholders (the best one of that many digits) or a fixed number
 //   literal only literals: shown as they are
-// Mixing kinds in one section, an unknown bracket, a bad condition or more than four sections
-// is a fault (EFormatCodeError): the host shows such a cell through General.
+// Mixing kinds in one section, an unknown bracket, a bad condition, more than four sections or a
+// code longer than 1024 bytes is a fault (EFormatCodeError): the host shows such a cell through
+// General.
 //
 // Sections: one serves every number; two: the first zero and above, the second below zero; three:
 // above, below, zero; a fourth, or a last section holding "@", serves texts. Conditions replace

@@ -131,6 +131,9 @@ private:
   const TFormatSection &FSection;
 };
 
+// From here on every double is a whole number.
+constexpr double kWholeNumbers = 4503599627370496.0; // 2^52
+
 std::string Digits(long long n) { return n == 0 ? std::string() : std::to_string(n); }
 
 // The best fraction p/q of x with q <= maxDenominator (continued fractions and their semiconvergents).
@@ -142,9 +145,9 @@ std::pair<long long, long long> BestFraction(double x, long long maxDenominator)
     if (whole > 1e15)
       break;
     const auto a = static_cast<long long>(whole);
+    if (q1 != 0 && a > (maxDenominator - q0) / q1)
+      break; // the next denominator would pass the bound
     const long long q2 = q0 + a * q1;
-    if (q2 > maxDenominator)
-      break;
     const long long p2 = p0 + a * p1;
     p0 = p1, q0 = q1, p1 = p2, q1 = q2;
     if (rest - whole < 1e-12)
@@ -191,6 +194,12 @@ bool PrepareDigits(TNumberWriter &writer, const TFormatSection &section, const T
   if (section.Kind == TSectionKind::Fraction) {
     const double value = DecimalFormValue(form);
     const bool whole = section.IntDigits > 0;
+    if (!whole && value * std::max(section.Denominator, 1) >= kWholeNumbers) {
+      // No fraction is left to find in so large a number: it is its own numerator over 1.
+      writer.Numerator = RoundToDecimals(ToDecimalForm(value * std::max(section.Denominator, 1)), 0).Integer;
+      writer.Denominator = std::to_string(std::max(section.Denominator, 1));
+      return true;
+    }
     double integer = whole ? std::floor(value) : 0;
     const double rest = value - integer;
     long long numerator = 0, denominator = section.Denominator;

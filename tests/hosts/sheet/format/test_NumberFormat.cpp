@@ -129,6 +129,9 @@ TEST(SheetFormatParse, CodesTheHostCannotReadAreRefusedWithTheFault) {
       {"@ d", "A section of the format code mixes dates, texts, General and digits"},
       {"\"open", "A quoted text opened at character 1 of the format code is not closed"},
   };
+  const std::string longCode(1025, '0');
+  EXPECT_THROW(TNumberFormat::Parse(longCode), EFormatCodeError);
+  EXPECT_NO_THROW(TNumberFormat::Parse(longCode.substr(1)));
   for (const Case &c : cases) {
     try {
       TNumberFormat::Parse(c.Code);

@@ -13,7 +13,7 @@ namespace {
 struct Case {
   const char *Code;
   double Value;
-  const char *Shown;
+  std::string Shown;
 };
 
 
@@ -156,6 +156,8 @@ TEST(SheetFormatRender, FractionsFindTheBestDenominatorOrUseTheFixedOne) {
       {"# ?/?", -1.25, "-1 1/4"},    {"# ?/?", 0.99, "1    "},   {"# ?/4", 0.9, "1    "},
       {"?/100", 0.5, "50/100"},      {"# ?\?\?/?\?\?", 3.14159265358979, "3  16/113"},
       {"0 ?/?", 0.5, "0 1/2"},       {"# ?/?", 5.0 / 3, "1 2/3"}, {"?/?", 0.3333, "1/3"},
+      {"?/?", 1e20, "100000000000000000000/1"}, {"?/8", 1e20, "800000000000000000000/8"},
+      {"# ?/?????????", 1e300 / 3, "333333333333333000000" + std::string(279, '0') + std::string(12, ' ')},
   };
   ExpectAll(cases);
 }
