@@ -49,8 +49,8 @@ public:
   explicit TPcre2Scanner(const char *pattern = NumberPattern) {
     int error = 0;
     PCRE2_SIZE offset = 0;
-    FCode =
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error, &offset, nullptr);
+    FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error, &offset,
+                          nullptr);
     if (!FCode || pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE) != 0)
       throw std::runtime_error("PCRE2 pattern or JIT failed");
     FMatch = pcre2_match_data_create_from_pattern(FCode, nullptr);
