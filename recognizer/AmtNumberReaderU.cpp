@@ -150,9 +150,15 @@ void TAmtNumberReader::AppendPiece(std::u32string &out, const TPiece &piece) con
 
 void TAmtNumberReader::FillElements(TAmtFormat &format, const TPiece *pieces, int count) {
   for (int i = 0; i < count; ++i) {
+    TAmtCharBuffer &data = format.Elements[static_cast<std::size_t>(i)]->FData;
+    const TPiece &piece = pieces[i];
+    if (piece.To - piece.From == piece.Count) { // no skip character inside: widened in place
+      AmtWidenShort(FBytes + piece.From, data.Prepare(static_cast<std::size_t>(piece.Count)), piece.Count);
+      continue;
+    }
     FPieceText.clear();
-    AppendPiece(FPieceText, pieces[i]);
-    format.Elements[static_cast<std::size_t>(i)]->FData.Assign(FPieceText.data(), FPieceText.size());
+    AppendPiece(FPieceText, piece);
+    data.Assign(FPieceText.data(), FPieceText.size());
   }
   // Every element now holds characters: the next reset must clear them all.
   format.FFedLow = 0;

@@ -57,6 +57,8 @@ public:
   void DropFront() { ++FFront; }
   void DropBack() { --FBack; }
   void Assign(const char32_t *chars, std::size_t count);
+  // Makes the content count characters long and returns where the caller writes them.
+  char32_t *Prepare(std::size_t count);
   std::u32string_view View() const { return {FBuf.data() + FFront, FBack - FFront}; }
   std::size_t Length() const { return FBack - FFront; }
   bool Empty() const { return FFront == FBack; }
