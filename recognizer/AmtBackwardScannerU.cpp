@@ -1,6 +1,8 @@
 #include "AmtBackwardScannerU.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "AmtCharScanU.h"
 
@@ -37,7 +39,7 @@ bool TAmtBackwardScanner::Applicable(const TAmtParser &parser) {
     // so the formats go on with this text.
     if (parser.CurrentPos <= FLength)
       FOwnFormats = false;
-    FRun = {};
+    FRun.First = 0; // its storage is kept for the next run
     FSkipsBack.clear();
     FNotedDownTo = FLength + 1;
   }
@@ -48,7 +50,7 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
   FParser = &parser;
   FTextSerial = parser.FTextSerial;
   StartBytes(parser);
-  FRun = {};
+  FRun.First = 0; // its storage is kept for the next run
   FSkipsBack.clear();
   FMinRead = FNotedDownTo = FLength + 1;
   FOwnFormats = parser.Formats.size() == FFormats.size();
@@ -59,17 +61,35 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
 // ---- reading ----------------------------------------------------------------------------------
 
 int TAmtBackwardScanner::SkipsFrom(int pos) {
-  // Skip characters are looked for once, as the furthest position read moves toward the start.
-  while (FNotedDownTo > pos) {
-    --FNotedDownTo;
-    if (FNotedDownTo >= 2 && FNotedDownTo <= FLength && ClassAt(FNotedDownTo) == cSkip)
-      FSkipsBack.push_back(FNotedDownTo);
-  }
+  if (FNotedDownTo > pos)
+    NoteSkipsDownTo(pos);
   if (FSkipsBack.empty() || FSkipsBack.back() >= pos)
     return static_cast<int>(FSkipsBack.size());
   const auto end =
       std::partition_point(FSkipsBack.begin(), FSkipsBack.end(), [pos](int skip) { return skip >= pos; });
   return static_cast<int>(end - FSkipsBack.begin());
+}
+
+void TAmtBackwardScanner::NoteSkipsDownTo(int pos) {
+  // Skip characters are looked for once, as the furthest position read moves toward the start;
+  // they are rare, so each of the two is searched for in bulk. The first character is read as it
+  // is, never stepped over.
+  const std::size_t noted = FSkipsBack.size();
+  const TAmtStarters &chars = StarterChars();
+  const int low = std::max(pos, 2);
+  for (const std::uint8_t skip : {chars[4], chars[5]}) {
+    if (skip == 0) // an unused place
+      continue;
+    for (int end = std::min(FNotedDownTo, FLength + 1); end > low;) {
+      const void *hit = memrchr(FBytes + low, skip, static_cast<std::size_t>(end - low));
+      if (!hit)
+        break;
+      end = static_cast<int>(static_cast<const std::uint8_t *>(hit) - FBytes);
+      FSkipsBack.push_back(end);
+    }
+  }
+  std::sort(FSkipsBack.begin() + static_cast<std::ptrdiff_t>(noted), FSkipsBack.end(), std::greater<>());
+  FNotedDownTo = pos;
 }
 
 bool TAmtBackwardScanner::IsStarter(int pos) const {
@@ -154,7 +174,39 @@ void TAmtBackwardScanner::BuildGroupRun(int p) {
   run.BadGroupsBefore[seps] = bad;
 }
 
+bool TAmtBackwardScanner::ShortGroupedAt(int p, TGrouped &grouped) {
+  if (FRun.First != 0 && p >= FRun.First && p <= FRun.Last)
+    return false;
+  // Leftward, each separator met checks the group right of it, unless it turns out to be the
+  // first character of the run, which is dropped.
+  constexpr int Longest = 32;
+  int pos = p, left = p, reads = 0, count = 0, digits = 0;
+  bool bad = false, pendingBad = false, lastWasSep = false;
+  for (TClass cls = ClassAt(pos); cls == cDigit || cls == cThousand; cls = ClassAt(pos)) {
+    if (++reads > Longest)
+      return false;
+    lastWasSep = cls == cThousand;
+    if (lastWasSep) {
+      bad = bad || pendingBad;
+      pendingBad = digits % 3 != 0;
+      digits = 0;
+    } else {
+      ++digits;
+    }
+    ++count;
+    left = pos;
+    pos = Prev(pos);
+  }
+  grouped.Stop = pos;
+  grouped.Valid = ClassAt(p) == cDigit && !bad && (lastWasSep || !pendingBad);
+  const int kept = lastWasSep ? 1 : 0;
+  grouped.Piece = {left + kept, p + 1, count - kept};
+  return true;
+}
+
 TAmtBackwardScanner::TGrouped TAmtBackwardScanner::GroupedAt(int p) {
+  if (TGrouped grouped; ShortGroupedAt(p, grouped))
+    return grouped;
   if (!(FRun.First != 0 && p >= FRun.First && p <= FRun.Last))
     BuildGroupRun(p);
   const TGroupRun &run = FRun;
