@@ -61,8 +61,10 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
 // ---- reading ----------------------------------------------------------------------------------
 
 int TAmtBackwardScanner::SkipsFrom(int pos) {
+  // Noted a stretch at a time: a sentence at once, a long text in steps.
+  constexpr int Stretch = 4096;
   if (FNotedDownTo > pos)
-    NoteSkipsDownTo(pos);
+    NoteSkipsDownTo(std::max(pos - Stretch, 1));
   if (FSkipsBack.empty() || FSkipsBack.back() >= pos)
     return static_cast<int>(FSkipsBack.size());
   const auto end =
