@@ -41,6 +41,7 @@ bool TAmtBackwardScanner::Applicable(const TAmtParser &parser) {
       FOwnFormats = false;
     FRun.First = 0; // its storage is kept for the next run
     FSkipsBack.clear();
+    FSkipCursor = 0;
     FNotedDownTo = FLength + 1;
   }
   return FOwnFormats && Usable();
@@ -52,6 +53,7 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
   StartBytes(parser);
   FRun.First = 0; // its storage is kept for the next run
   FSkipsBack.clear();
+  FSkipCursor = 0;
   FMinRead = FNotedDownTo = FLength + 1;
   FOwnFormats = parser.Formats.size() == FFormats.size();
   for (std::size_t i = 0; FOwnFormats && i < FFormats.size(); ++i)
@@ -65,11 +67,15 @@ int TAmtBackwardScanner::SkipsFrom(int pos) {
   constexpr int Stretch = 4096;
   if (FNotedDownTo > pos)
     NoteSkipsDownTo(std::max(pos - Stretch, 1));
-  if (FSkipsBack.empty() || FSkipsBack.back() >= pos)
-    return static_cast<int>(FSkipsBack.size());
-  const auto end =
-      std::partition_point(FSkipsBack.begin(), FSkipsBack.end(), [pos](int skip) { return skip >= pos; });
-  return static_cast<int>(end - FSkipsBack.begin());
+  // The positions asked about lie close together (within an attempt, or the next one): the
+  // answer is walked to from the last one.
+  std::size_t count = FSkipCursor;
+  while (count > 0 && FSkipsBack[count - 1] < pos)
+    --count;
+  while (count < FSkipsBack.size() && FSkipsBack[count] >= pos)
+    ++count;
+  FSkipCursor = count;
+  return static_cast<int>(count);
 }
 
 void TAmtBackwardScanner::NoteSkipsDownTo(int pos) {
@@ -287,6 +293,11 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadInt(const TAttempt &a, TP
 }
 
 TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadFInt(const TAttempt &a, TPiece *pieces) {
+  if (!pieces && ClassAt(a.End) != cThousand) {
+    // The grouped run is the digit run: Int's length and stop, and Int comes first.
+    const TOutcome same = ReadInt(a, nullptr);
+    return {false, same.Stop, 0};
+  }
   const TGrouped grouped = GroupedAt(a.First);
   if (!grouped.Valid)
     return {false, grouped.Stop, 0};
@@ -318,6 +329,14 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadPointed(int format, const
     const TClass cls = ClassAt(p);
     if (cls != cDigit && cls != cThousand)
       return {false, p, 0};
+    if (!pieces && cls == cDigit) {
+      int digits = 0, left = p;
+      const int end = RunBack(cDigit, p, digits, left);
+      if (ClassAt(end) != cThousand) { // the grouped run is Float's whole part, and Float comes first
+        SignAt(end, left, stop);
+        return {false, stop, 0};
+      }
+    }
     const TGrouped grouped = GroupedAt(p);
     if (!grouped.Valid)
       return {false, grouped.Stop, 0};

@@ -141,6 +141,7 @@ private:
   int FMinRead = 0;            // every skip character right of it has been stepped over
   int FNotedDownTo = 0;        // positions from here on are looked at for skip characters
   std::vector<int> FSkipsBack; // skip characters noted, from the end of the text on
+  std::size_t FSkipCursor = 0; // the count SkipsFrom answered last
   TGroupRun FRun;
   std::array<TSuperRun, 4> FSuper{};
 
