@@ -1,6 +1,8 @@
 #include "AmtBackwardScannerU.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "AmtCharScanU.h"
 
@@ -37,8 +39,9 @@ bool TAmtBackwardScanner::Applicable(const TAmtParser &parser) {
     // so the formats go on with this text.
     if (parser.CurrentPos <= FLength)
       FOwnFormats = false;
-    FRun = {};
+    FRun.First = 0; // its storage is kept for the next run
     FSkipsBack.clear();
+    FSkipCursor = 0;
     FNotedDownTo = FLength + 1;
   }
   return FOwnFormats && Usable();
@@ -48,8 +51,9 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
   FParser = &parser;
   FTextSerial = parser.FTextSerial;
   StartBytes(parser);
-  FRun = {};
+  FRun.First = 0; // its storage is kept for the next run
   FSkipsBack.clear();
+  FSkipCursor = 0;
   FMinRead = FNotedDownTo = FLength + 1;
   FOwnFormats = parser.Formats.size() == FFormats.size();
   for (std::size_t i = 0; FOwnFormats && i < FFormats.size(); ++i)
@@ -59,17 +63,41 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
 // ---- reading ----------------------------------------------------------------------------------
 
 int TAmtBackwardScanner::SkipsFrom(int pos) {
-  // Skip characters are looked for once, as the furthest position read moves toward the start.
-  while (FNotedDownTo > pos) {
-    --FNotedDownTo;
-    if (FNotedDownTo >= 2 && FNotedDownTo <= FLength && ClassAt(FNotedDownTo) == cSkip)
-      FSkipsBack.push_back(FNotedDownTo);
+  // Noted a stretch at a time: a sentence at once, a long text in steps.
+  constexpr int Stretch = 4096;
+  if (FNotedDownTo > pos)
+    NoteSkipsDownTo(std::max(pos - Stretch, 1));
+  // The positions asked about lie close together (within an attempt, or the next one): the
+  // answer is walked to from the last one.
+  std::size_t count = FSkipCursor;
+  while (count > 0 && FSkipsBack[count - 1] < pos)
+    --count;
+  while (count < FSkipsBack.size() && FSkipsBack[count] >= pos)
+    ++count;
+  FSkipCursor = count;
+  return static_cast<int>(count);
+}
+
+void TAmtBackwardScanner::NoteSkipsDownTo(int pos) {
+  // Skip characters are looked for once, as the furthest position read moves toward the start;
+  // they are rare, so each of the two is searched for in bulk. The first character is read as it
+  // is, never stepped over.
+  const std::size_t noted = FSkipsBack.size();
+  const TAmtStarters &chars = StarterChars();
+  const int low = std::max(pos, 2);
+  for (const std::uint8_t skip : {chars[4], chars[5]}) {
+    if (skip == 0) // an unused place
+      continue;
+    for (int end = std::min(FNotedDownTo, FLength + 1); end > low;) {
+      const void *hit = memrchr(FBytes + low, skip, static_cast<std::size_t>(end - low));
+      if (!hit)
+        break;
+      end = static_cast<int>(static_cast<const std::uint8_t *>(hit) - FBytes);
+      FSkipsBack.push_back(end);
+    }
   }
-  if (FSkipsBack.empty() || FSkipsBack.back() >= pos)
-    return static_cast<int>(FSkipsBack.size());
-  const auto end =
-      std::partition_point(FSkipsBack.begin(), FSkipsBack.end(), [pos](int skip) { return skip >= pos; });
-  return static_cast<int>(end - FSkipsBack.begin());
+  std::sort(FSkipsBack.begin() + static_cast<std::ptrdiff_t>(noted), FSkipsBack.end(), std::greater<>());
+  FNotedDownTo = pos;
 }
 
 bool TAmtBackwardScanner::IsStarter(int pos) const {
@@ -154,7 +182,39 @@ void TAmtBackwardScanner::BuildGroupRun(int p) {
   run.BadGroupsBefore[seps] = bad;
 }
 
+bool TAmtBackwardScanner::ShortGroupedAt(int p, TGrouped &grouped) {
+  if (FRun.First != 0 && p >= FRun.First && p <= FRun.Last)
+    return false;
+  // Leftward, each separator met checks the group right of it, unless it turns out to be the
+  // first character of the run, which is dropped.
+  constexpr int Longest = 32;
+  int pos = p, left = p, reads = 0, count = 0, digits = 0;
+  bool bad = false, pendingBad = false, lastWasSep = false;
+  for (TClass cls = ClassAt(pos); cls == cDigit || cls == cThousand; cls = ClassAt(pos)) {
+    if (++reads > Longest)
+      return false;
+    lastWasSep = cls == cThousand;
+    if (lastWasSep) {
+      bad = bad || pendingBad;
+      pendingBad = digits % 3 != 0;
+      digits = 0;
+    } else {
+      ++digits;
+    }
+    ++count;
+    left = pos;
+    pos = Prev(pos);
+  }
+  grouped.Stop = pos;
+  grouped.Valid = ClassAt(p) == cDigit && !bad && (lastWasSep || !pendingBad);
+  const int kept = lastWasSep ? 1 : 0;
+  grouped.Piece = {left + kept, p + 1, count - kept};
+  return true;
+}
+
 TAmtBackwardScanner::TGrouped TAmtBackwardScanner::GroupedAt(int p) {
+  if (TGrouped grouped; ShortGroupedAt(p, grouped))
+    return grouped;
   if (!(FRun.First != 0 && p >= FRun.First && p <= FRun.Last))
     BuildGroupRun(p);
   const TGroupRun &run = FRun;
@@ -233,6 +293,11 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadInt(const TAttempt &a, TP
 }
 
 TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadFInt(const TAttempt &a, TPiece *pieces) {
+  if (!pieces && ClassAt(a.End) != cThousand) {
+    // The grouped run is the digit run: Int's length and stop, and Int comes first.
+    const TOutcome same = ReadInt(a, nullptr);
+    return {false, same.Stop, 0};
+  }
   const TGrouped grouped = GroupedAt(a.First);
   if (!grouped.Valid)
     return {false, grouped.Stop, 0};
@@ -264,6 +329,14 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadPointed(int format, const
     const TClass cls = ClassAt(p);
     if (cls != cDigit && cls != cThousand)
       return {false, p, 0};
+    if (!pieces && cls == cDigit) {
+      int digits = 0, left = p;
+      const int end = RunBack(cDigit, p, digits, left);
+      if (ClassAt(end) != cThousand) { // the grouped run is Float's whole part, and Float comes first
+        SignAt(end, left, stop);
+        return {false, stop, 0};
+      }
+    }
     const TGrouped grouped = GroupedAt(p);
     if (!grouped.Valid)
       return {false, grouped.Stop, 0};

@@ -110,8 +110,12 @@ private:
   bool IsStarter(int pos) const;
   // Skip characters from pos to the end of the text, all of which a scan that read pos stepped over.
   int SkipsFrom(int pos);
+  void NoteSkipsDownTo(int pos);
 
   TGrouped GroupedAt(int p);
+  // A table's "12,500" read straight through, as GroupedAt would answer; false for a run already
+  // read or a long one, left to GroupedAt.
+  bool ShortGroupedAt(int p, TGrouped &grouped);
   void BuildGroupRun(int p);
   void SuperscriptRuns(const TAmtParser &parser, int first, int before, std::array<TSuperRun, 4> &runs);
 
@@ -137,6 +141,7 @@ private:
   int FMinRead = 0;            // every skip character right of it has been stepped over
   int FNotedDownTo = 0;        // positions from here on are looked at for skip characters
   std::vector<int> FSkipsBack; // skip characters noted, from the end of the text on
+  std::size_t FSkipCursor = 0; // the count SkipsFrom answered last
   TGroupRun FRun;
   std::array<TSuperRun, 4> FSuper{};
 
