@@ -1,9 +1,13 @@
 #include "Commands.h"
 
+#include "ClassesCommand.h"
 #include "ConvertCommand.h"
 #include "DataCommands.h"
 #include "FileCommands.h"
 #include "NumbersCommand.h"
+#include "RegisterCommand.h"
+#include "TypeLibCommand.h"
+#include "UnregisterCommand.h"
 
 namespace {
 
@@ -17,6 +21,13 @@ const TCommandEntry Entries[] = {
     {"convert", "convert [OPTIONS] [--] AMOUNT FROM TO", "convert an amount between two units of a mode",
      RunConvertCommand},
     {"numbers", "numbers [OPTIONS] [TEXT | -]", "find the numbers written in a text", RunNumbersCommand},
+    {"register", "register LIB", "register the automation classes of a server library", RunRegisterCommand},
+    {"unregister", "unregister LIB", "remove the registration of a server library's classes",
+     RunUnregisterCommand},
+    {"typelib", "typelib LIB", "print the type library embedded in a server library as JSON",
+     RunTypeLibCommand},
+    {"classes", "classes", "list the registered automation classes: ProgID, CLSID, library",
+     RunClassesCommand},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 // once per object: copies of a TOleObject share the cache. A member's exception
 // (DISP_E_EXCEPTION) raises EOleException with its description, source, help file and help
 // context; any other failure raises EOleSysError with the code.
+#include "com/OleErrors.h"
 #include "com/Variant.h"
 
 #include <initializer_list>
