@@ -4,6 +4,7 @@
 #include "DataCommands.h"
 #include "FileCommands.h"
 #include "NumbersCommand.h"
+#include "TextCommand.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const TCommandEntry Entries[] = {
     {"convert", "convert [OPTIONS] [--] AMOUNT FROM TO", "convert an amount between two units of a mode",
      RunConvertCommand},
     {"numbers", "numbers [OPTIONS] [TEXT | -]", "find the numbers written in a text", RunNumbersCommand},
+    {"text", "text FILE [--escaped | --json]", "print the main story of a .docx or .txt document", RunTextCommand},
 };
 
 } // namespace
