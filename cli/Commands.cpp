@@ -9,6 +9,7 @@
 #include "RegisterCommand.h"
 #include "TypeLibCommand.h"
 #include "UnregisterCommand.h"
+#include "TextCommand.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ const TCommandEntry Entries[] = {
      RunTypeLibCommand},
     {"classes", "classes", "list the registered automation classes: ProgID, CLSID, library",
      RunClassesCommand},
+    {"text", "text FILE [--escaped | --json]", "print the main story of a .docx or .txt document", RunTextCommand},
 };
 
 } // namespace
