@@ -91,6 +91,9 @@ public:
   // the spreadsheet to recalculate everything when it opens.
   bool NeedsFullRecalc = false;
   bool FormulaCellsMoved = false; // the file's calculation chain no longer holds
+  bool CsvBom = false;             // a text file read with a byte order mark gets one back
+  std::string CsvLineEnd = "\r\n";
+  std::map<int, int> CsvRowFields; // row -> fields the text file had, trailing empty ones too
   std::shared_ptr<TXlsxPackage> Package; // the .xlsx file this workbook came from, if any
 
   TSheet &AddSheet(const std::string &name);
