@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "CellsCommand.h"
 #include "ConvertCommand.h"
 #include "DataCommands.h"
 #include "FileCommands.h"
@@ -17,6 +18,7 @@ const TCommandEntry Entries[] = {
     {"convert", "convert [OPTIONS] [--] AMOUNT FROM TO", "convert an amount between two units of a mode",
      RunConvertCommand},
     {"numbers", "numbers [OPTIONS] [TEXT | -]", "find the numbers written in a text", RunNumbersCommand},
+    {"cells", "cells FILE [--sheet NAME] [--json]", "list the cells of a .xlsx or .csv workbook", RunCellsCommand},
 };
 
 } // namespace
