@@ -1,6 +1,5 @@
 #include "sheet/CalcEngine.h"
 
-#include <deque>
 
 #include "sysutils/TextUtils.h"
 
@@ -41,12 +40,15 @@ void TCalcEngine::Rebuild() {
     CollectReads(FEntries[id]);
     IndexEntry(id);
   }
+  for (TEntry &entry : FEntries)
+    VisitDependents(entry.Cell, [&](int dependent) { entry.Dependents.push_back(dependent); });
 }
 
 int TCalcEngine::AddEntry(TSheetCell cell) {
   TEntry entry;
   entry.Cell = cell;
-  const TCell *source = FBook.Sheet(cell.Sheet).Find(cell.Addr);
+  TCell *source = FBook.Sheet(cell.Sheet).Find(cell.Addr);
+  entry.Target = source;
   try {
     entry.Parsed = ParseFormula(source->Formula);
   } catch (const EFormulaError &) {
@@ -106,6 +108,28 @@ void TCalcEngine::FormulaChanged(TSheetCell cell) {
   const int id = AddEntry(cell);
   CollectReads(FEntries[id]);
   IndexEntry(id);
+  LinkNewEntry(id);
+}
+
+// A new formula learns who reads its cell, and the formulas it reads learn of it.
+void TCalcEngine::LinkNewEntry(int id) {
+  std::vector<int> dependents;
+  VisitDependents(FEntries[id].Cell, [&](int dependent) { dependents.push_back(dependent); });
+  FEntries[id].Dependents = std::move(dependents);
+  for (const auto &[sheet, area] : FEntries[id].Reads) {
+    const long long cells = (long long)(area.Last.Addr.Row - area.First.Addr.Row + 1) *
+                            (area.Last.Addr.Col - area.First.Addr.Col + 1);
+    if (cells <= (long long)FEntryAt.size()) {
+      for (int row = area.First.Addr.Row; row <= area.Last.Addr.Row; ++row)
+        for (int col = area.First.Addr.Col; col <= area.Last.Addr.Col; ++col)
+          if (const auto it = FEntryAt.find(CellKey({sheet, {row, col}})); it != FEntryAt.end())
+            FEntries[it->second].Dependents.push_back(id);
+    } else {
+      for (const auto &[key, read] : FEntryAt)
+        if (FEntries[read].Cell.Sheet == sheet && area.Contains(FEntries[read].Cell.Addr))
+          FEntries[read].Dependents.push_back(id);
+    }
+  }
 }
 
 template <typename Visit> void TCalcEngine::VisitDependents(TSheetCell cell, Visit visit) const {
@@ -127,51 +151,61 @@ template <typename Visit> void TCalcEngine::VisitDependents(TSheetCell cell, Vis
 
 std::vector<int> TCalcEngine::Order(const std::vector<TSheetCell> &seeds, std::vector<int> *cyclic) {
   Ensure();
-  std::vector<char> inSet(FEntries.size(), 0);
-  std::vector<int> members;
-  std::deque<TSheetCell> work;
+  // Each affected formula's dependents are looked up once and kept as one flat list
+  // (first[slot] .. first[slot + 1]), which the ordering below walks twice.
+  std::vector<int> slotOf(FEntries.size(), -1);
+  std::vector<int> members, first, edges;
   auto enter = [&](int id) {
-    if (!inSet[id]) {
-      inSet[id] = 1;
+    if (slotOf[id] < 0) {
+      slotOf[id] = int(members.size());
       members.push_back(id);
-      work.push_back(FEntries[id].Cell);
     }
   };
+  std::vector<TSheetCell> constants;
   for (const TSheetCell &seed : seeds) {
     if (const auto it = FEntryAt.find(CellKey(seed)); it != FEntryAt.end())
       enter(it->second);
     else
-      work.push_back(seed);
+      constants.push_back(seed);
   }
-  while (!work.empty()) {
-    const TSheetCell cell = work.front();
-    work.pop_front();
+  for (const TSheetCell &cell : constants)
     VisitDependents(cell, enter);
+  for (std::size_t slot = 0; slot < members.size(); ++slot) {
+    first.push_back(int(edges.size()));
+    for (int dependent : FEntries[members[slot]].Dependents)
+      if (FEntries[dependent].Alive) {
+        enter(dependent);
+        edges.push_back(dependent);
+      }
   }
+  first.push_back(int(edges.size()));
   // Kahn's order over the affected formulas: a formula comes after every affected one it reads.
-  std::vector<int> waiting(FEntries.size(), 0);
-  for (int id : members)
-    VisitDependents(FEntries[id].Cell, [&](int dependent) { ++waiting[dependent]; });
+  std::vector<int> waiting(members.size(), 0);
+  for (int dependent : edges)
+    ++waiting[std::size_t(slotOf[dependent])];
   std::vector<int> order;
   order.reserve(members.size());
-  for (int id : members)
-    if (waiting[id] == 0)
-      order.push_back(id);
-  for (std::size_t next = 0; next < order.size(); ++next)
-    VisitDependents(FEntries[order[next]].Cell, [&](int dependent) {
-      if (--waiting[dependent] == 0)
-        order.push_back(dependent);
-    });
+  for (std::size_t slot = 0; slot < members.size(); ++slot)
+    if (waiting[slot] == 0)
+      order.push_back(int(slot));
+  for (std::size_t next = 0; next < order.size(); ++next) {
+    const int slot = order[next];
+    for (int e = first[std::size_t(slot)]; e < first[std::size_t(slot) + 1]; ++e)
+      if (--waiting[std::size_t(slotOf[edges[std::size_t(e)]])] == 0)
+        order.push_back(slotOf[edges[std::size_t(e)]]);
+  }
+  for (int &slot : order)
+    slot = members[std::size_t(slot)];
   if (cyclic != nullptr)
-    for (int id : members)
-      if (waiting[id] > 0)
-        cyclic->push_back(id);
+    for (std::size_t slot = 0; slot < members.size(); ++slot)
+      if (waiting[slot] > 0)
+        cyclic->push_back(members[slot]);
   return order;
 }
 
 void TCalcEngine::Evaluate(int id) {
   const TEntry &entry = FEntries[id];
-  TCell *cell = FBook.Sheet(entry.Cell.Sheet).Find(entry.Cell.Addr);
+  TCell *cell = entry.Target;
   if (cell == nullptr || !cell->IsFormula())
     return;
   if (!entry.Parsed) {

@@ -41,6 +41,8 @@ private:
     TSheetCell Cell;
     std::optional<TFormula> Parsed; // none when the formula cannot be read: it keeps its value
     std::vector<std::pair<int, TAreaRef>> Reads;
+    std::vector<int> Dependents; // the formulas that read this one (some may have died since)
+    TCell *Target = nullptr;     // the cell itself; cells stay put until the index is rebuilt
     bool Alive = true;
   };
   struct TRangeWatch {
@@ -52,6 +54,7 @@ private:
   void Ensure();
   int AddEntry(TSheetCell cell);
   void IndexEntry(int id);
+  void LinkNewEntry(int id);
   void CollectReads(TEntry &entry);
   template <typename Visit> void VisitDependents(TSheetCell cell, Visit visit) const;
   std::vector<int> Order(const std::vector<TSheetCell> &seeds, std::vector<int> *cyclic);
