@@ -69,6 +69,15 @@ public:
 
 class TCalcEngine;
 
+// A change of a sheet's layout since the workbook was read: saving replays it on the file's parts.
+struct TStructureOp {
+  enum class TKind { InsertRows, InsertColumns, CopySheet };
+  TKind Kind = TKind::InsertRows;
+  int Sheet = 0;  // the sheet changed, or the sheet copied
+  int At = 0;     // the first new row or column, or the copy's index
+  int Count = 0;  // rows or columns inserted
+};
+
 struct TSheetCell {
   int Sheet = 0;
   TCellAddr Addr;
@@ -94,6 +103,7 @@ public:
   bool CsvBom = false;             // a text file read with a byte order mark gets one back
   std::string CsvLineEnd = "\r\n";
   std::map<int, int> CsvRowFields; // row -> fields the text file had, trailing empty ones too
+  std::vector<TStructureOp> StructureOps;
   std::shared_ptr<TXlsxPackage> Package; // the .xlsx file this workbook came from, if any
 
   TSheet &AddSheet(const std::string &name);

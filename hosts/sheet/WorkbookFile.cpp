@@ -44,6 +44,7 @@ void SaveWorkbook(TWorkbook &book, const std::string &fileName) {
     FindXlsxLayout(*package);
     book.Package = std::move(package);
     book.FormulaCellsMoved = false;
+    book.StructureOps.clear();
   }
   for (auto &sheet : book.Sheets)
     for (auto &[key, cell] : sheet->Cells) {

@@ -6,6 +6,7 @@
 #include "sheet/XlsxPackage.h"
 #include "sheet/XlsxReader.h"
 #include "sheet/XlsxSheetWriter.h"
+#include "sheet/XlsxStructure.h"
 #include "sheet/XlsxStyles.h"
 #include "sheet/XmlPart.h"
 
@@ -69,8 +70,12 @@ public:
   }
 
   std::string Run() {
-    for (int i = 0; i < int(FBook.Sheets.size()); ++i)
-      Sheet(i);
+    if (FBook.StructureOps.empty()) {
+      for (int i = 0; i < int(FBook.Sheets.size()); ++i)
+        Sheet(i);
+    } else {
+      Restructured();
+    }
     SheetNames();
     DefinedNames();
     if (FBook.NeedsFullRecalc)
@@ -117,6 +122,38 @@ private:
     TXmlPart xml(*FPackage, part);
     WriteSheetCells(xml, sheet, FStyles, false);
     FReplaced[part] = xml.Write();
+  }
+
+  // Rows or columns were inserted or sheets copied: every worksheet part is replayed through the
+  // changes, then its formulas and changed cells are written.
+  void Restructured() {
+    std::vector<std::unique_ptr<TXmlPart>> parts(FBook.Sheets.size());
+    for (std::size_t i = 0; i < parts.size() && i < FPackage->SheetParts.size(); ++i)
+      parts[i] = std::make_unique<TXmlPart>(*FPackage, FPackage->SheetParts[i]);
+    for (const TStructureOp &op : FBook.StructureOps) {
+      if (op.Kind == TStructureOp::TKind::CopySheet) {
+        if (parts[std::size_t(op.Sheet)]) {
+          parts[std::size_t(op.At)] = std::make_unique<TXmlPart>(FFileName, "copy", parts[std::size_t(op.Sheet)]->Write());
+          StripCopiedSheet(*parts[std::size_t(op.At)]);
+        }
+        continue;
+      }
+      for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i])
+          ShiftSheetPart(*parts[i], FBook, op, int(i), int(i) == op.Sheet);
+    }
+    for (int i = 0; i < int(parts.size()); ++i) {
+      TSheet &sheet = FBook.Sheet(i);
+      if (!parts[std::size_t(i)]) {
+        Sheet(i);
+        continue;
+      }
+      TXmlPart &xml = *parts[std::size_t(i)];
+      WriteAllFormulas(xml, sheet);
+      WriteSheetCells(xml, sheet, FStyles, false);
+      const std::string part = i < int(FPackage->SheetParts.size()) ? FPackage->SheetParts[std::size_t(i)] : NewSheetPart(sheet.Name);
+      FReplaced[part] = xml.Write();
+    }
   }
 
   std::string NewSheetPart(const std::string &name) {
