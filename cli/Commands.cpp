@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "ClassesCommand.h"
+#include "CellsCommand.h"
 #include "ConvertCommand.h"
 #include "DataCommands.h"
 #include "FileCommands.h"
@@ -33,6 +34,7 @@ const TCommandEntry Entries[] = {
     {"classes", "classes", "list the registered automation classes: ProgID, CLSID, library",
      RunClassesCommand},
     {"text", "text FILE [--escaped | --json]", "print the main story of a .docx or .txt document", RunTextCommand},
+    {"cells", "cells FILE [--sheet NAME] [--json]", "list the cells of a .xlsx or .csv workbook", RunCellsCommand},
 };
 
 } // namespace
