@@ -58,13 +58,12 @@ protected:
 
   void TearDown() override { Stop(); }
 
-  // The program's end: the dialogs (children of the window), the window, then the data module
-  // their controls are bound to.
+  // The program's end: the selector, the window with its dialogs, then the data module.
   void Stop() {
     Selector.reset();
-    ChangeBase.reset();
-    NewCurrency.reset();
-    Advanced.reset();
+    Advanced = nullptr;
+    NewCurrency = nullptr;
+    ChangeBase = nullptr;
     Form.reset();
     Dm.reset();
   }
@@ -111,12 +110,13 @@ protected:
     Form = std::make_unique<TfTallyset>();
     Form->ProgramFolderOverride = ProgramDir();
     Dm = std::make_unique<config::TdmTallyset>();
-    Advanced = std::make_unique<config::TfAdvanced>(*Dm, Form.get());
-    NewCurrency = std::make_unique<config::TfNewCurrency>(Form.get());
-    ChangeBase = std::make_unique<config::TfChangeBase>(*Dm, Form.get());
+    // Children of the window, which owns them.
+    Advanced = new config::TfAdvanced(*Dm, Form.get());
+    NewCurrency = new config::TfNewCurrency(Form.get());
+    ChangeBase = new config::TfChangeBase(*Dm, Form.get());
     Selector = std::make_unique<TfrmCatSelect>();
     Form->SetDataModule(Dm.get());
-    Form->SetDialogs({Advanced.get(), NewCurrency.get(), ChangeBase.get(), Selector.get()});
+    Form->SetDialogs({Advanced, NewCurrency, ChangeBase, Selector.get()});
     Form->show();
     if (!Form->StartupFailed())
       keyboard::Activate(*Form);
@@ -168,9 +168,9 @@ protected:
   const fs::path FDir{FRoot.Path()};
   std::unique_ptr<TfTallyset> Form;
   std::unique_ptr<config::TdmTallyset> Dm;
-  std::unique_ptr<config::TfAdvanced> Advanced;
-  std::unique_ptr<config::TfNewCurrency> NewCurrency;
-  std::unique_ptr<config::TfChangeBase> ChangeBase;
+  config::TfAdvanced *Advanced = nullptr; // owned by Form
+  config::TfNewCurrency *NewCurrency = nullptr;
+  config::TfChangeBase *ChangeBase = nullptr;
   std::unique_ptr<TfrmCatSelect> Selector;
 };
 
