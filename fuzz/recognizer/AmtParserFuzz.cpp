@@ -21,7 +21,7 @@
 namespace {
 
 // Texts up to this many bytes are scanned element by element too.
-constexpr std::size_t PlainLimit = 512;
+constexpr std::size_t PlainLimit = 128;
 
 void Require(bool condition, const char *what) {
   if (!condition) {

@@ -42,6 +42,7 @@ TEST(AmtNumberScanner, HostileRunsAreReadInProportionToTheirLength) {
       {"12,", "x", 1},   // groups of two: never a grouped number
       {",", "1", 0},     // separators only, then one number
       {"1,\a", "1", -1}, // skip characters inside the run move each resume far on
+      {"1\a,", "", -1},  // the same, the skip characters first
       {"\a", "x", 0},    // skip characters only: each attempt would step over all of them
       {"1 ", "*", 1},    // spaces before a multiplication sign that never comes
       {"1.5e", "", 1},   // exponents that never come
