@@ -187,3 +187,35 @@ TEST(AmtNumberScanner, AnErrorOfTheHostLeavesFindNext) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AmtNumberScanner, SettingsChangedDuringAScanApplyToWhatIsReadAfterwards) {
+  // The add-in sets the number style before it sets a text, but a caller may change it between
+  // two FindNext of one scan: what is read afterwards is read with the new separators, and the
+  // skip characters stepped over before are counted once, as the formats count them.
+  const std::string text = "1,5 2.500,25 \a3,000.5 x 4.5\a 6,7 8.9e\a2 10,000";
+  for (const std::uint8_t direction : {AmtForward, AmtBackward}) {
+    SCOPED_TRACE(direction == AmtForward ? "forward" : "backward");
+    TAmtNumberParser fast, plain;
+    plain.FastScan = false;
+    std::vector<std::pair<TAmtMatch, int>> found[2];
+    for (int p = 0; p < 2; ++p) {
+      TAmtNumberParser &parser = p == 0 ? fast : plain;
+      parser.SetText(Utf8ToU32(text), direction);
+      for (int n = 0; n < 2; ++n) {
+        parser.FindNext();
+        found[p].emplace_back(CurrentMatch(parser), parser.SkippedTotal);
+      }
+      parser.SetDecimalSeparator(U',');
+      parser.SetThousandSeparator(U'.');
+      for (parser.FindNext(); parser.Found; parser.FindNext())
+        found[p].emplace_back(CurrentMatch(parser), parser.SkippedTotal);
+      found[p].emplace_back(TAmtMatch{}, parser.SkippedTotal);
+    }
+    EXPECT_EQ(found[0], found[1]);
+    EXPECT_GT(found[0].size(), 6u);
+  }
+}
+
+} // namespace
