@@ -33,7 +33,7 @@ std::string Repeat(const std::string &piece, std::size_t times) {
 
 TEST(AmtNumberScanner, HostileRunsAreReadInProportionToTheirLength) {
   struct Case {
-    std::string Piece;   // repeated to about 200 KB
+    std::string Piece;   // repeated to about 1 MB
     std::string Ending;  // after the run
     int MatchesPerPiece; // -1: as the formats find them, checked on the start of the text only
   };
@@ -50,7 +50,7 @@ TEST(AmtNumberScanner, HostileRunsAreReadInProportionToTheirLength) {
   for (const Case &c : cases) {
     for (const std::uint8_t direction : {AmtForward, AmtBackward}) {
       SCOPED_TRACE(c.Piece + (direction == AmtForward ? " forward" : " backward"));
-      const std::size_t times = 200000 / c.Piece.size();
+      const std::size_t times = 1000000 / c.Piece.size();
       const std::string text = Repeat(c.Piece, times) + c.Ending;
       TCountingParser parser;
       const std::vector<TAmtMatch> matches = CollectMatches(parser, text, direction);
