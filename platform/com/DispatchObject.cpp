@@ -73,7 +73,7 @@ HRESULT TDispatchObject::Invoke(DISPID member, const IID &, LCID, std::uint16_t 
                                 TVariant *result, EXCEPINFO *excepInfo, unsigned *argErr) {
   if (!OnCreatingThread())
     return RPC_E_WRONG_THREAD;
-  const TErrorSource source{ErrorSource(), InterfaceDesc().Guid};
+  const TErrorSourceOf source = [this] { return TErrorSource{ErrorSource(), InterfaceDesc().Guid}; };
   const TMemberCall call = [this](const TMemberDesc &m, TMemberArgs &args) { return CallMember(m, args); };
   return DispInvoke(InterfaceDesc(), call, source, member, flags, params, result, excepInfo, argErr);
 }
