@@ -1,8 +1,9 @@
 // A small in-process server built only for the tests: one creatable class, Adder, with a
-// property that cannot fail, methods with optional parameters, an indexed property and two
-// members that raise.
+// property that cannot fail, methods with optional parameters, an indexed property, two
+// members that raise and two that use the user-interface ports (a question, the clipboard).
 #include "com/AutoObject.h"
 #include "com/ComServer.h"
+#include "ui/UiPorts.h"
 
 namespace {
 
@@ -43,8 +44,16 @@ const TAutoBindings<TAdder> &TAdder::Bindings() {
           .Method("Raise",
                   [](TAdder &, TMemberArgs &a) -> TVariant { throw Exception(a[0].AsString(), 111000); })
           .Get("Item", [](TAdder &, TMemberArgs &a) { return TVariant("item " + a[0].AsString()); })
-          .Method("RaiseCode", [](TAdder &, TMemberArgs &) -> TVariant {
-            throw EOleSysError(E_INVALIDARG, "No such cell");
+          .Method(
+              "RaiseCode",
+              [](TAdder &, TMemberArgs &) -> TVariant { throw EOleSysError(E_INVALIDARG, "No such cell"); })
+          .Method("Confirm",
+                  [](TAdder &, TMemberArgs &a) {
+                    return TVariant(MessageDlg(a[0].AsString(), TMsgDlgType::mtConfirmation, mbYesNo));
+                  })
+          .Method("Copy", [](TAdder &, TMemberArgs &a) {
+            SetClipboardText(a[0].AsString());
+            return TVariant();
           });
   return bindings;
 }
