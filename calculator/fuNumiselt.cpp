@@ -225,27 +225,36 @@ void TfNumisel::CreateAmountControls() {
 }
 
 void TfNumisel::CreateButtons() {
-  SpeedButton1 = MakeButton<QToolButton>(this, QStringLiteral("Help"), {4, 161, 56, 25});
+  SpeedButton1 = MakeButton<QToolButton>(this, QStringLiteral("Help"), {4, 161, 46, 25});
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
-  BitBtn1 = MakeButton<QPushButton>(this, QStringLiteral("About "), {64, 161, 64, 25});
-  btnClose = MakeButton<QPushButton>(this, QStringLiteral("Close"), {275, 161, 64, 25});
+  BitBtn1 = MakeButton<QPushButton>(this, QStringLiteral("About "), {54, 161, 58, 25});
+  btnClose = MakeButton<QPushButton>(this, QStringLiteral("Close"), {283, 161, 56, 25});
 }
 
 void TfNumisel::CreateHiddenControls() {
   cbxNumberFormat = new QComboBox(this);
   cbxNumberFormat->addItems({"9,999.9", "9.999,9"});
   cbxNumberFormat->setCurrentIndex(-1);
-  cbxNumberFormat->setGeometry(176, 161, 95, 25);
   cbxNumberFormat->hide();
-  lblFormat = MakeLabel(this, QStringLiteral("Format"), {134, 161, 40, 25});
+  lblFormat = new QLabel(QStringLiteral("Format"), this);
   lblFormat->hide();
-  lblAutoMod = MakeLabel(this, QStringLiteral("mode"), {134, 161, 40, 25});
+  lblAutoMod = new QLabel(QStringLiteral("mode"), this);
   lblAutoMod->hide();
   cbxAutoMod = new QComboBox(this);
   cbxAutoMod->addItems({"Normal", AutoClipboard});
   cbxAutoMod->setCurrentIndex(0);
-  cbxAutoMod->setGeometry(176, 161, 95, 25);
   cbxAutoMod->hide();
+  // Each pair takes the room between About and Close that its texts need in the font in use.
+  PlaceBeforeClose(lblFormat, cbxNumberFormat);
+  PlaceBeforeClose(lblAutoMod, cbxAutoMod);
+}
+
+void TfNumisel::PlaceBeforeClose(QLabel *label, QComboBox *combo) {
+  const int right = btnClose->x() - 4;
+  const int comboWidth = combo->sizeHint().width();
+  combo->setGeometry(right - comboWidth, 161, comboWidth, 25);
+  label->adjustSize();
+  label->setGeometry(combo->x() - 2 - label->width(), 161, label->width(), 25);
 }
 
 // Key releases in the list reach its KeyUp handler through eventFilter.
@@ -279,22 +288,21 @@ void TfNumisel::ConnectHandlers() {
           Guarded([this] { ShowHelpContext(HelpContext); }));
   // The window previews every key pressed in it (a child of the window, so it goes with it).
   qApp->installEventFilter(new TKeyPreview(this, [this](QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && IsFirstReceiver(watched, event))
+    if (event->type() == QEvent::KeyPress && IsFirstReceiver(watched))
       Application().Guard([&] { FormKeyDown(VirtualKeyCode(*static_cast<QKeyEvent *>(event))); });
   }));
 }
 
 // A key press that one control leaves unhandled travels on to the controls that hold it: the
-// preview counts it once, where it arrived first.
-bool TfNumisel::IsFirstReceiver(QObject *watched, QEvent *event) {
+// preview counts it once, where it arrives first. A key press always arrives first at the
+// control with the keyboard focus, or at the window when no control of it has the focus; where
+// it travels on to is always a control that holds that one.
+bool TfNumisel::IsFirstReceiver(QObject *watched) const {
   auto *widget = qobject_cast<QWidget *>(watched);
   if (!widget || widget->window() != this)
     return false;
-  const bool passedOn = event == FLastKey && FLastKeyReceiver && widget != FLastKeyReceiver &&
-                        widget->isAncestorOf(FLastKeyReceiver);
-  FLastKey = event;
-  FLastKeyReceiver = widget;
-  return !passedOn;
+  QWidget *focus = QApplication::focusWidget();
+  return widget == (focus && focus->window() == this ? focus : this);
 }
 
 bool TfNumisel::eventFilter(QObject *watched, QEvent *event) {

@@ -3,7 +3,6 @@
 // an amount and sees the converted result, which is also put on the clipboard. The window owns its
 // conversion engine; the data module and the mode selector are made by the program after the
 // window and handed to it before it is shown.
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -108,10 +107,11 @@ private:
   void CreateAmountControls();
   void CreateButtons();
   void CreateHiddenControls();
+  void PlaceBeforeClose(QLabel *label, QComboBox *combo);
   void ConnectHandlers();
   void ConnectUnitList(TDBLookupComboBox *list, void (TfNumisel::*onEnter)(), void (TfNumisel::*onClick)());
   void LocateUnit(TDBLookupComboBox *list, const std::string &name);
-  bool IsFirstReceiver(QObject *watched, QEvent *event);
+  bool IsFirstReceiver(QObject *watched) const;
   void ShowModeName(const std::string &displayName);
 
   std::unique_ptr<tZelEuroConvert> FConverter;
@@ -119,8 +119,6 @@ private:
   TfrmCatSelect *frmCatSelect = nullptr; // not owned, likewise
   bool FDataLoaded = true;
   bool FActivateHooked = false;     // the application's activation runs PasteOnActivate
-  const QEvent *FLastKey = nullptr; // the key press the preview saw last, and where
-  QPointer<QWidget> FLastKeyReceiver;
 };
 
 } // namespace calculator

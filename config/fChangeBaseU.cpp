@@ -1,6 +1,7 @@
 #include "fChangeBaseU.h"
 
 #include "Application.h"
+#include "dataset/ControlsPaused.h"
 #include "DBControls.h"
 #include "FormControls.h"
 #include "Format.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace config {
@@ -41,9 +43,7 @@ class TUnitsHeld {
 public:
   explicit TUnitsHeld(TClientDataSet &units)
       : FUnits(units), FIndexName(units.IndexName()), FName(units.FieldByName("Name").Value()),
-        FText(units.FieldByName("Text").Value()) {
-    FUnits.DisableControls();
-  }
+        FText(units.FieldByName("Text").Value()), FPaused(units) {}
   ~TUnitsHeld() {
     try {
       FUnits.Cancel();
@@ -52,7 +52,7 @@ public:
     } catch (...) {
       // The cursor stays where it is; the failure that brought us here is the one to report.
     }
-    FUnits.EnableControls();
+    // FPaused resumes the controls as it goes, without letting a throw out of this destructor.
   }
   TUnitsHeld(const TUnitsHeld &) = delete;
   TUnitsHeld &operator=(const TUnitsHeld &) = delete;
@@ -61,6 +61,7 @@ private:
   TClientDataSet &FUnits;
   std::string FIndexName;
   TVarValue FName, FText;
+  TControlsPaused FPaused;
 };
 
 // Why the unit named base cannot divide the others; empty when it can, with its value in divisor.
@@ -125,6 +126,21 @@ void TfChangeBase::SetUnitLabel(const std::string &UnitLabel) {
       Format("You are about to change the Base %s on which all the exchange rates are based.", {UnitLabel})));
   Label2->setText(QString::fromStdString(Format("New Base %s", {UnitLabel})));
   Label2->adjustSize();
+  ArrangeBelowText();
+}
+
+// The static text takes as many lines as it needs in the font in use (Arial may be missing, and
+// another font wraps it differently); everything below it moves down with it.
+void TfChangeBase::ArrangeBelowText() {
+  Label1->setFixedHeight(std::max(44, Label1->heightForWidth(Label1->width())));
+  const int top = Label1->geometry().bottom() + 1 + 16;
+  DBLookupComboBox1->move(DBLookupComboBox1->x(), top);
+  Label2->move(Label2->x(), top + 3);
+  Label3->move(Label3->x(), top + 44);
+  Label4->move(Label4->x(), top + 68);
+  BitBtn1->move(BitBtn1->x(), top + 112);
+  BitBtn2->move(BitBtn2->x(), top + 112);
+  setFixedSize(355, BitBtn1->geometry().bottom() + 1 + 15);
 }
 
 void TfChangeBase::BitBtn1Click() {

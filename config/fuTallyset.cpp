@@ -3,6 +3,7 @@
 #include "fuTallyset.h"
 
 #include "Application.h"
+#include "dataset/ControlsPaused.h"
 #include "DBCheckControls.h"
 #include "DBControls.h"
 #include "DBGrid.h"
@@ -165,23 +166,26 @@ void TfTallyset::CreateSettingsOptions() {
   cbDefultPad = Place(new QCheckBox(QStringLiteral("Pad 1 Decimal with Zero"), panel),
                       {130, 152, 180, 22});
   btnFormat = MakeButton<QPushButton>(panel, QStringLiteral("Formatting"), {414, 150, 100, 24});
-  lblParentheses = MakeLabel(panel, QStringLiteral("Default Parentheses"), {4, 178, 112, 16});
-  cbxParentheses =
-      MakeEditableCombo(panel, {"  ", "()", "[]", "{}", "<>"}, {4, 194, 70, 22});
+  lblParentheses = new QLabel(QStringLiteral("Default Parentheses"), panel);
+  cbxParentheses = MakeEditableCombo(panel, {"  ", "()", "[]", "{}", "<>"}, {0, 0, 70, 22});
   cbxParentheses->setEditText(QStringLiteral("[]"));
   // A single character is a bracket text of its own: typing "[" must not complete it to "[]".
   cbxParentheses->setCompleter(nullptr);
-  lblDecimals = MakeLabel(panel, QStringLiteral("Default No. of Decimal places"), {120, 178, 170, 16});
-  DBComboBox2 = Place(new TDBComboBox(panel), {120, 194, 70, 22});
+  lblDecimals = new QLabel(QStringLiteral("Default No. of Decimal places"), panel);
+  DBComboBox2 = Place(new TDBComboBox(panel), {0, 0, 70, 22});
   DBComboBox2->SetItems({"0", "2", "3", "6"});
   DBComboBox2->SetStyle(TDBComboBox::csDropDown);
-  lblSearchMode = MakeLabel(panel, QStringLiteral("Search mode"), {296, 178, 104, 16});
-  cboSymbolSearchMode =
-      MakeEditableCombo(panel, {"Before", "After", "Before/After"}, {296, 194, 104, 22});
+  lblSearchMode = new QLabel(QStringLiteral("Search mode"), panel);
+  cboSymbolSearchMode = MakeEditableCombo(panel, {"Before", "After", "Before/After"}, {0, 0, 100, 22});
   cboSymbolSearchMode->setCurrentIndex(2);
-  lblSeparator = MakeLabel(panel, QStringLiteral("Separator Select"), {406, 178, 108, 16});
-  cmbSeparator = Place(new QComboBox(panel), {406, 194, 108, 22});
+  lblSeparator = new QLabel(QStringLiteral("Separator Select"), panel);
+  cmbSeparator = Place(new QComboBox(panel), {0, 0, 90, 22});
   cmbSeparator->addItems({"9,999.99", "9.999,99"});
+  PlaceCaptionedRow(4, 178, 514,
+                    {{lblParentheses, cbxParentheses},
+                     {lblDecimals, DBComboBox2},
+                     {lblSearchMode, cboSymbolSearchMode},
+                     {lblSeparator, cmbSeparator}});
   cmbSeparator->setCurrentIndex(-1);
 }
 
@@ -212,7 +216,7 @@ void TfTallyset::ConnectHandlers() {
       {btnFormat, &TfTallyset::btnFormatClick}};
   for (const auto &[button, handler] : clicks)
     connect(button, &QAbstractButton::clicked, this, Guarded([this, h = handler] { (this->*h)(); }));
-  connect(BitBtn1, &QAbstractButton::clicked, this, [this] { close(); });
+  connect(BitBtn1, &QAbstractButton::clicked, this, Guarded([this] { close(); }));
   connect(dbeName, &QLineEdit::textChanged, this, Guarded([this] { dbeNameChange(); }));
   connect(dbeText, &QLineEdit::textChanged, this, Guarded([this] { dbeTextChange(); }));
   dbcbTextBased->OnClick = [this] { dbcbTextBasedClick(); };
@@ -392,14 +396,9 @@ bool TfTallyset::OpenMode() {
     return false;
   dm->LoadUnits(DataPath + DataFileName);
   TClientDataSet &cfg = dm->cdsSettings;
-  cfg.DisableControls();
-  try {
-    cfg.LoadFromFile(DataPath + SettingsFileName);
-  } catch (...) {
-    cfg.EnableControls();
-    throw;
-  }
-  cfg.EnableControls();
+  TControlsPaused paused(cfg);
+  cfg.LoadFromFile(DataPath + SettingsFileName);
+  paused.Resume();
   // In a server installation the settings keep the folder they were found in, at once.
   if (ServerInstall && cfg.FieldByName("ServerPath").AsString() != DataPath) {
     cfg.Edit();

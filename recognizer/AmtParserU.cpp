@@ -30,14 +30,18 @@ void TAmtCharBuffer::PushBack(char32_t ch) {
   FBuf[FBack++] = ch;
 }
 
-void TAmtCharBuffer::Assign(const char32_t *chars, std::size_t count) {
+char32_t *TAmtCharBuffer::Prepare(std::size_t count) {
   if (FBuf.size() < count + 2) {
     FFront = FBack = 0;
     FBuf.assign((count + 8) * 2, U'\0');
   }
   FFront = (FBuf.size() - count) / 2;
   FBack = FFront + count;
-  std::copy(chars, chars + count, FBuf.begin() + static_cast<std::ptrdiff_t>(FFront));
+  return FBuf.data() + FFront;
+}
+
+void TAmtCharBuffer::Assign(const char32_t *chars, std::size_t count) {
+  std::copy(chars, chars + count, Prepare(count));
 }
 
 void TAmtCharBuffer::PushFront(char32_t ch) {
@@ -64,7 +68,11 @@ void TAmtFormatElement::AppendChar(char32_t Ch) {
 
 // ---- TAmtFormat -------------------------------------------------------------------------------
 
-void TAmtFormat::Reset() {
+int TAmtFormat::FirstInScanOrder() const {
+  return Parser->Direction == AmtForward ? 0 : static_cast<int>(Elements.size()) - 1;
+}
+
+void TAmtFormat::ResetElements() {
   State = msReady;
   // Elements are offered characters only at CurrentIndex, so only those between the index an
   // attempt began at and the furthest one it reached need a reset; the first reset, and any after
@@ -76,7 +84,7 @@ void TAmtFormat::Reset() {
   for (int i = from; i <= to; ++i)
     Elements[static_cast<std::size_t>(i)]->Reset();
   FResetCount = Elements.size();
-  CurrentIndex = Parser->Direction == AmtForward ? 0 : count - 1;
+  CurrentIndex = FirstInScanOrder();
   FFedLow = count;
   FFedHigh = -1;
 }

@@ -86,28 +86,16 @@ bool TDBGridRecord::AsBoolean(std::string_view field) const {
 
 // Model: following the dataset ------------------------------------------------------------------
 
-TDBGridModel::TDBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-TDBGridModel::~TDBGridModel() {
-  Unbind();
+TDBGridModel::TDBGridModel(QObject *parent) : QAbstractTableModel(parent) {
+  FLink.OnStateChange = [this](TDataSource &) { StateChanged(); };
+  FLink.OnDataChange = [this](TDataSource &, TField *field) { DataChanged(field); };
+  FLink.OnSourceGone = [this] { Follow(true); }; // the grid empties
 }
 
-void TDBGridModel::Unbind() {
-  if (FSource)
-    for (int id : FSubscriptions)
-      FSource->Unsubscribe(id);
-  FSubscriptions.clear();
-  FSource = nullptr;
-}
+TDBGridModel::~TDBGridModel() = default;
 
 void TDBGridModel::SetDataSource(TDataSource *source) {
-  Unbind();
-  FSource = source;
-  if (FSource) {
-    FSubscriptions.push_back(FSource->SubscribeStateChange([this](TDataSource &) { StateChanged(); }));
-    FSubscriptions.push_back(
-        FSource->SubscribeDataChange([this](TDataSource &, TField *field) { DataChanged(field); }));
-  }
+  FLink.Bind(source);
   Follow(true);
 }
 
@@ -123,8 +111,9 @@ void TDBGridModel::SetEditing(bool editing) {
 }
 
 TClientDataSet *TDBGridModel::DataSet() const {
+  TDataSource *source = FLink.Source();
   TClientDataSet *data =
-      FSource && FSource->State() != TDataSetState::dsInactive ? FSource->DataSet() : nullptr;
+      source && source->State() != TDataSetState::dsInactive ? source->DataSet() : nullptr;
   return data && data->Active() ? data : nullptr;
 }
 
@@ -159,8 +148,7 @@ std::vector<TDBGridColumn> TDBGridModel::ShownColumns() const {
   return all;
 }
 
-// Rows already read stay while a record is edited or inserted: no other row can change then, and
-// none could be read again without storing the record.
+// Rows already read stay while a record is edited or inserted: no other row can change then.
 void TDBGridModel::Follow(bool valuesMayHaveChanged) {
   TBusy busy(FBusy);
   TClientDataSet *data = DataSet();
@@ -229,12 +217,10 @@ int TDBGridModel::CurrentRow() const {
 
 // Model: reading rows ---------------------------------------------------------------------------
 
-// Rows are read in place, leaving the cursor, the bound controls and AfterScroll alone. Rows not
-// read yet are read only while the dataset browses; while a record is edited or inserted the grid
-// keeps showing the rows it had.
+// Rows are read in place, leaving the cursor, the bound controls and AfterScroll alone; the stored
+// rows read the same while a record is edited or inserted, so the list stays whole meanwhile.
 bool TDBGridModel::CanRead() const {
-  TClientDataSet *data = DataSet();
-  return data && data->State() == TDataSetState::dsBrowse;
+  return DataSet() != nullptr;
 }
 
 void TDBGridModel::ReadBlock(int row) const {

@@ -4,8 +4,7 @@
 // Rows are read when the view asks for them, a block at a time, in place (the dataset's cursor does
 // not move), and kept until the dataset tells of a change, so a table of thousands of rows costs
 // only the rows on the screen. The current row is always read as it is now, so a row being edited
-// or inserted shows the values being typed; while one is, rows not yet read show blank until the
-// record is stored. An inserted row is shown last.
+// or inserted shows the values being typed. An inserted row is shown last.
 #include "DataSource.h"
 
 #include <QAbstractTableModel>
@@ -58,7 +57,7 @@ public:
   ~TDBGridModel() override;
 
   void SetDataSource(TDataSource *source);
-  TDataSource *DataSource() const { return FSource; }
+  TDataSource *DataSource() const { return FLink.Source(); }
   // The active dataset, or nullptr.
   TClientDataSet *DataSet() const;
   // The columns to show; none shows every field titled with its name.
@@ -89,7 +88,6 @@ public:
   bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:
-  void Unbind();
   void StateChanged();
   void DataChanged(TField *field);
   void Follow(bool valuesMayHaveChanged);
@@ -102,8 +100,7 @@ private:
   void ReadBlock(int row) const;
   QString Indicator() const;
 
-  TDataSource *FSource = nullptr;
-  std::vector<int> FSubscriptions;
+  TDataLink FLink; // safe whichever of grid and source goes first
   std::vector<TDBGridColumn> FColumns; // as set
   std::vector<TDBGridColumn> FShown;
   std::vector<int> FFieldIndexes; // of the shown columns; -1 for a field the table lacks

@@ -1,0 +1,155 @@
+#include "sheet/SheetStructure.h"
+
+#include "sheet/CalcEngine.h"
+#include "sheet/Formula.h"
+#include "sheet/XlsxPackage.h"
+#include "sheet/XmlPart.h"
+
+namespace {
+
+bool Rows(const TStructureOp &op) { return op.Kind == TStructureOp::TKind::InsertRows; }
+
+// Moves one corner; false when it leaves the grid.
+bool ShiftCorner(TCellRef &ref, const TStructureOp &op) {
+  int &place = Rows(op) ? ref.Addr.Row : ref.Addr.Col;
+  if (place >= op.At)
+    place += op.Count;
+  return place < (Rows(op) ? MaxRows : MaxCols);
+}
+
+TCellAddr ShiftAddr(TCellAddr addr, const TStructureOp &op) {
+  TCellRef ref{addr, false, false};
+  ShiftCorner(ref, op);
+  return ref.Addr;
+}
+
+std::string Message(const TWorkbook &book, int sheet) {
+  return "The sheet \"" + book.Sheet(sheet).Name +
+         "\" has tables, pivot tables or charts; their references were not adjusted and may now be stale.";
+}
+
+// Parts of a sheet the host keeps but does not adjust.
+bool HasUnmodelledParts(const TWorkbook &book, int sheet) {
+  if (!book.Package || sheet >= int(book.Package->SheetParts.size()))
+    return false;
+  const std::string &part = book.Package->SheetParts[sheet];
+  const std::size_t slash = part.rfind('/');
+  const std::string rels = part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
+  if (!book.Package->Has(rels))
+    return false;
+  const std::string text = book.Package->Read(rels);
+  for (const char *type : {"/table\"", "/pivotTable\"", "/drawing\""})
+    if (text.find(type) != std::string::npos)
+      return true;
+  return false;
+}
+
+std::vector<std::string> Insert(TWorkbook &book, TStructureOp op) {
+  TSheet &sheet = book.Sheet(op.Sheet);
+  const int limit = Rows(op) ? MaxRows : MaxCols;
+  if (op.At < 0 || op.Count <= 0 || op.At >= limit)
+    throw Exception("Nothing to insert there.");
+  for (const auto &[key, cell] : sheet.Cells) {
+    const TCellAddr a = TCellAddr::FromKey(key);
+    if ((Rows(op) ? a.Row : a.Col) + op.Count >= limit && cell.Kind() != TCellKind::Empty)
+      throw Exception("Cannot insert: cells that are not empty would be pushed off the sheet.");
+  }
+  // References first, while the names and places they point at still mean what they meant.
+  for (int s = 0; s < int(book.Sheets.size()); ++s)
+    for (auto &[key, cell] : book.Sheet(s).Cells)
+      if (cell.IsFormula())
+        cell.Formula = ShiftFormula(book, op, s, cell.Formula);
+  for (TDefinedName &name : book.Names)
+    name.Formula = ShiftFormula(book, op, name.LocalSheet < 0 ? op.Sheet : name.LocalSheet, name.Formula);
+  std::map<std::uint64_t, TCell> moved;
+  for (auto &[key, cell] : sheet.Cells) {
+    const TCellAddr a = ShiftAddr(TCellAddr::FromKey(key), op);
+    if ((Rows(op) ? a.Row : a.Col) < limit)
+      moved.emplace(a.Key(), std::move(cell));
+  }
+  sheet.Cells = std::move(moved);
+  std::vector<TAreaRef> merges;
+  for (const TAreaRef &merge : sheet.Merges)
+    if (auto shifted = ShiftArea(book, op, op.Sheet, merge))
+      merges.push_back(*shifted);
+  sheet.Merges = std::move(merges);
+  std::map<int, double> &sizes = Rows(op) ? sheet.RowHeights : sheet.ColWidths;
+  std::map<int, double> shiftedSizes;
+  for (const auto &[index, size] : sizes)
+    if (const int to = index >= op.At ? index + op.Count : index; to < limit)
+      shiftedSizes[to] = size;
+  sizes = std::move(shiftedSizes);
+  sheet.ActiveCell = ShiftAddr(sheet.ActiveCell, op);
+  if (auto selection = ShiftArea(book, op, op.Sheet, sheet.Selection))
+    sheet.Selection = *selection;
+  book.FormulaCellsMoved = true;
+  book.StructureOps.push_back(op);
+  book.Calc().Invalidate();
+  std::vector<std::string> warnings;
+  if (HasUnmodelledParts(book, op.Sheet))
+    warnings.push_back(Message(book, op.Sheet));
+  return warnings;
+}
+
+} // namespace
+
+std::optional<TAreaRef> ShiftArea(const TWorkbook &book, const TStructureOp &op, int ownSheet, const TAreaRef &ref) {
+  const int target = ref.Sheet.empty() ? ownSheet : book.SheetIndex(ref.Sheet);
+  if (target != op.Sheet || op.Kind == TStructureOp::TKind::CopySheet)
+    return ref;
+  // A whole column does not move when rows come in, nor a whole row with columns.
+  if ((Rows(op) && ref.Kind == TAreaKind::WholeCols) || (!Rows(op) && ref.Kind == TAreaKind::WholeRows))
+    return ref;
+  TAreaRef moved = ref;
+  const bool firstFits = ShiftCorner(moved.First, op);
+  const bool lastFits = ShiftCorner(moved.Last, op);
+  if (!firstFits)
+    return std::nullopt;
+  if (!lastFits) // a range that runs to the edge ends at the edge
+    (Rows(op) ? moved.Last.Addr.Row : moved.Last.Addr.Col) = (Rows(op) ? MaxRows : MaxCols) - 1;
+  return moved;
+}
+
+std::string ShiftFormula(const TWorkbook &book, const TStructureOp &op, int ownSheet, const std::string &formula) {
+  try {
+    return RewriteReferences(formula, [&](const TAreaRef &ref) { return ShiftArea(book, op, ownSheet, ref); });
+  } catch (const EFormulaError &) {
+    return formula; // a formula the host cannot read stays as written
+  }
+}
+
+std::vector<std::string> InsertRows(TWorkbook &book, int sheet, int at, int count) {
+  return Insert(book, {TStructureOp::TKind::InsertRows, sheet, at, count});
+}
+
+std::vector<std::string> InsertColumns(TWorkbook &book, int sheet, int at, int count) {
+  return Insert(book, {TStructureOp::TKind::InsertColumns, sheet, at, count});
+}
+
+int CopySheet(TWorkbook &book, int sheet, const std::string &name, std::vector<std::string> &warnings) {
+  if (name.empty() || book.SheetIndex(name) >= 0)
+    throw Exception("A sheet named \"" + name + "\" exists already.");
+  const TSheet &source = book.Sheet(sheet);
+  TSheet &copy = book.AddSheet(name);
+  copy.Cells = source.Cells;
+  copy.Merges = source.Merges;
+  copy.ColWidths = source.ColWidths;
+  copy.RowHeights = source.RowHeights;
+  copy.ActiveCell = source.ActiveCell;
+  copy.Selection = source.Selection;
+  const int index = int(book.Sheets.size()) - 1;
+  const std::size_t names = book.Names.size();
+  for (std::size_t i = 0; i < names; ++i)
+    if (book.Names[i].LocalSheet == sheet) {
+      TDefinedName local = book.Names[i];
+      local.LocalSheet = index;
+      book.Names.push_back(local);
+    }
+  book.FormulaCellsMoved = true;
+  book.StructureOps.push_back({TStructureOp::TKind::CopySheet, sheet, index, 0});
+  book.Calc().Invalidate();
+  if (HasUnmodelledParts(book, sheet))
+    warnings.push_back("The sheet \"" + source.Name +
+                       "\" has tables, pivot tables or charts; the copy does not have them.");
+  return index;
+}

@@ -1,0 +1,330 @@
+#include "sheet/XlsxWriter.h"
+
+#include <charconv>
+#include <set>
+
+#include "sheet/XlsxPackage.h"
+#include "sheet/XlsxReader.h"
+#include "sheet/XlsxSheetWriter.h"
+#include "sheet/XlsxStructure.h"
+#include "sheet/XlsxStyles.h"
+#include "sheet/XmlPart.h"
+
+namespace {
+
+const char *const RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char *const WorksheetType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+const char *const StylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+const char *const WorksheetContent = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+const char *const StylesContent = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+
+const char *const NewContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "</Types>";
+const char *const NewRootRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+    "</Relationships>";
+const char *const NewWorkbook =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets/></workbook>";
+const char *const NewWorkbookRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+    "</Relationships>";
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A relationship target for `part` as seen from the folder of `fromPart`.
+std::string RelativeTarget(const std::string &fromPart, const std::string &part) {
+  const std::string folder = fromPart.substr(0, fromPart.rfind('/') + 1);
+  return part.compare(0, folder.size(), folder) == 0 ? part.substr(folder.size()) : "/" + part;
+}
+
+class TXlsxWriter {
+public:
+  TXlsxWriter(TWorkbook &book, const std::string &fileName) : FBook(book), FFileName(fileName) {
+    if (!book.Package) {
+      FOwnPackage = std::make_shared<TXlsxPackage>(
+          fileName, ZipParts({{"[Content_Types].xml", NewContentTypes}, {"_rels/.rels", NewRootRels},
+                              {"xl/workbook.xml", NewWorkbook}, {"xl/_rels/workbook.xml.rels", NewWorkbookRels},
+                              {"xl/styles.xml", NewStylesXml}}));
+      FindXlsxLayout(*FOwnPackage);
+      FPackage = FOwnPackage.get();
+    } else {
+      FPackage = book.Package.get();
+    }
+    if (!FPackage->StylesPart.empty() && FPackage->Has(FPackage->StylesPart))
+      FStyles = TXlsxStyles(std::make_unique<TXmlPart>(*FPackage, FPackage->StylesPart));
+  }
+
+  std::string Run() {
+    if (FBook.StructureOps.empty()) {
+      for (int i = 0; i < int(FBook.Sheets.size()); ++i)
+        Sheet(i);
+    } else {
+      Restructured();
+    }
+    SheetNames();
+    DefinedNames();
+    if (FBook.NeedsFullRecalc)
+      AskFullRecalc();
+    if (FBook.FormulaCellsMoved)
+      DropCalcChain();
+    Styles();
+    for (const auto &[name, part] : FEdited)
+      FReplaced[name] = part->Write();
+    return FPackage->Write(FReplaced, FRemoved);
+  }
+
+private:
+  TXmlPart &Edit(const std::string &name) {
+    auto &slot = FEdited[name];
+    if (!slot)
+      slot = std::make_unique<TXmlPart>(*FPackage, name);
+    return *slot;
+  }
+
+  // A part as it stands in this save, read without marking it for rewriting.
+  const TXmlPart &View(const std::string &name) {
+    if (const auto it = FEdited.find(name); it != FEdited.end())
+      return *it->second;
+    auto &slot = FViewed[name];
+    if (!slot)
+      slot = std::make_unique<TXmlPart>(*FPackage, name);
+    return *slot;
+  }
+
+  void Sheet(int index) {
+    TSheet &sheet = FBook.Sheet(index);
+    const bool known = index < int(FPackage->SheetParts.size());
+    if (!known) {
+      const std::string part = NewSheetPart(sheet.Name);
+      TXmlPart xml(FFileName, part, NewWorksheetXml);
+      WriteSheetCells(xml, sheet, FStyles, true);
+      FReplaced[part] = xml.Write();
+      return;
+    }
+    if (!sheet.Changed())
+      return;
+    const std::string &part = FPackage->SheetParts[index];
+    TXmlPart xml(*FPackage, part);
+    WriteSheetCells(xml, sheet, FStyles, false);
+    FReplaced[part] = xml.Write();
+  }
+
+  // Rows or columns were inserted or sheets copied: every worksheet part is replayed through the
+  // changes, then its formulas and changed cells are written.
+  void Restructured() {
+    std::vector<std::unique_ptr<TXmlPart>> parts(FBook.Sheets.size());
+    for (std::size_t i = 0; i < parts.size() && i < FPackage->SheetParts.size(); ++i)
+      parts[i] = std::make_unique<TXmlPart>(*FPackage, FPackage->SheetParts[i]);
+    for (const TStructureOp &op : FBook.StructureOps) {
+      if (op.Kind == TStructureOp::TKind::CopySheet) {
+        if (parts[std::size_t(op.Sheet)]) {
+          parts[std::size_t(op.At)] = std::make_unique<TXmlPart>(FFileName, "copy", parts[std::size_t(op.Sheet)]->Write());
+          StripCopiedSheet(*parts[std::size_t(op.At)]);
+        }
+        continue;
+      }
+      for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i])
+          ShiftSheetPart(*parts[i], FBook, op, int(i), int(i) == op.Sheet);
+    }
+    for (int i = 0; i < int(parts.size()); ++i) {
+      TSheet &sheet = FBook.Sheet(i);
+      if (!parts[std::size_t(i)]) {
+        Sheet(i);
+        continue;
+      }
+      TXmlPart &xml = *parts[std::size_t(i)];
+      WriteAllFormulas(xml, sheet);
+      WriteSheetCells(xml, sheet, FStyles, false);
+      const std::string part = i < int(FPackage->SheetParts.size()) ? FPackage->SheetParts[std::size_t(i)] : NewSheetPart(sheet.Name);
+      FReplaced[part] = xml.Write();
+    }
+  }
+
+  std::string NewSheetPart(const std::string &name) {
+    std::string part;
+    for (int n = 1;; ++n) {
+      part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
+      if (!FPackage->Has(part) && !FReplaced.count(part))
+        break;
+    }
+    const std::string id = Link(part, WorksheetType, WorksheetContent);
+    pugi::xml_node root = Edit(FPackage->WorkbookPart).Root();
+    pugi::xml_node sheets = root.child("sheets");
+    if (!sheets)
+      sheets = root.append_child("sheets");
+    int sheetId = 0;
+    for (pugi::xml_node s : sheets.children("sheet"))
+      sheetId = std::max(sheetId, s.attribute("sheetId").as_int(0));
+    pugi::xml_node sheet = sheets.append_child("sheet");
+    sheet.append_attribute("name") = name.c_str();
+    sheet.append_attribute("sheetId") = sheetId + 1;
+    sheet.append_attribute((RelPrefix(root) + ":id").c_str()) = id.c_str();
+    return part;
+  }
+
+  // The prefix the workbook part uses for the relationships namespace, declared when missing.
+  std::string RelPrefix(pugi::xml_node root) {
+    for (pugi::xml_attribute a : root.attributes())
+      if (std::string_view(a.value()) == RelNs && std::string_view(a.name()).substr(0, 6) == "xmlns:")
+        return a.name() + 6;
+    root.append_attribute("xmlns:r") = RelNs;
+    return "r";
+  }
+
+  // Adds a relationship from the workbook part and a content type for a new part; its id.
+  std::string Link(const std::string &part, const char *type, const char *contentType) {
+    pugi::xml_node rels = Edit(FPackage->WorkbookRelsPart).Root();
+    std::set<std::string> ids;
+    for (pugi::xml_node rel : rels.children("Relationship"))
+      ids.insert(rel.attribute("Id").value());
+    std::string id;
+    for (int n = 1; ids.count(id = "rId" + std::to_string(n)); ++n) {
+    }
+    pugi::xml_node rel = rels.append_child("Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = type;
+    rel.append_attribute("Target") = RelativeTarget(FPackage->WorkbookPart, part).c_str();
+    pugi::xml_node override = Edit("[Content_Types].xml").Root().append_child("Override");
+    override.append_attribute("PartName") = ("/" + part).c_str();
+    override.append_attribute("ContentType") = contentType;
+    return id;
+  }
+
+  void SheetNames() {
+    if (FPackage->SheetParts.empty())
+      return;
+    const TXmlPart &current = View(FPackage->WorkbookPart);
+    int index = 0;
+    bool differ = false;
+    for (pugi::xml_node s : current.Root().child("sheets").children("sheet"))
+      if (index < int(FBook.Sheets.size()) && index < int(FPackage->SheetParts.size()))
+        differ |= FBook.Sheet(index++).Name != s.attribute("name").value();
+    if (!differ)
+      return;
+    index = 0;
+    for (pugi::xml_node s : Edit(FPackage->WorkbookPart).Root().child("sheets").children("sheet"))
+      if (index < int(FPackage->SheetParts.size()))
+        s.attribute("name").set_value(FBook.Sheet(index++).Name.c_str());
+  }
+
+  void DefinedNames() {
+    const TXmlPart &current = View(FPackage->WorkbookPart);
+    std::vector<TDefinedName> file;
+    for (pugi::xml_node n : current.Root().child("definedNames").children("definedName"))
+      file.push_back({n.attribute("name").value(), n.text().get(),
+                      n.attribute("localSheetId") ? n.attribute("localSheetId").as_int(-1) : -1});
+    bool same = file.size() == FBook.Names.size();
+    for (std::size_t i = 0; same && i < file.size(); ++i)
+      same = file[i].Name == FBook.Names[i].Name && file[i].Formula == FBook.Names[i].Formula &&
+             file[i].LocalSheet == FBook.Names[i].LocalSheet;
+    if (same)
+      return;
+    pugi::xml_node root = Edit(FPackage->WorkbookPart).Root();
+    pugi::xml_node list = root.child("definedNames");
+    if (!list)
+      list = root.insert_child_after("definedNames", root.child("sheets"));
+    // Names keep their other attributes (hidden, comments) where they still exist.
+    std::size_t i = 0;
+    for (pugi::xml_node n = list.first_child(); n;) {
+      pugi::xml_node next = n.next_sibling();
+      if (i < FBook.Names.size()) {
+        n.attribute("name").set_value(FBook.Names[i].Name.c_str());
+        n.text().set(FBook.Names[i].Formula.c_str());
+        ++i;
+      } else {
+        list.remove_child(n);
+      }
+      n = next;
+    }
+    for (; i < FBook.Names.size(); ++i) {
+      pugi::xml_node n = list.append_child("definedName");
+      n.append_attribute("name") = FBook.Names[i].Name.c_str();
+      if (FBook.Names[i].LocalSheet >= 0)
+        n.append_attribute("localSheetId") = FBook.Names[i].LocalSheet;
+      n.text().set(FBook.Names[i].Formula.c_str());
+    }
+  }
+
+  void AskFullRecalc() {
+    const TXmlPart &current = View(FPackage->WorkbookPart);
+    if (XmlBool(current.Root().child("calcPr").attribute("fullCalcOnLoad")))
+      return;
+    pugi::xml_node root = Edit(FPackage->WorkbookPart).Root();
+    pugi::xml_node calcPr = root.child("calcPr");
+    if (!calcPr) {
+      pugi::xml_node after = root.child("definedNames") ? root.child("definedNames") : root.child("sheets");
+      calcPr = root.insert_child_after("calcPr", after);
+    }
+    if (!calcPr.attribute("fullCalcOnLoad"))
+      calcPr.append_attribute("fullCalcOnLoad");
+    calcPr.attribute("fullCalcOnLoad").set_value("1");
+  }
+
+  // The calculation chain lists formula cells by place; once they move or new ones come, the
+  // spreadsheet rebuilds it, and a stale one would make it report the file as damaged.
+  void DropCalcChain() {
+    bool any = false;
+    for (pugi::xml_node rel : View(FPackage->WorkbookRelsPart).Root().children("Relationship"))
+      any |= EndsWith(rel.attribute("Type").value(), "/calcChain");
+    if (!any)
+      return;
+    pugi::xml_node rels = Edit(FPackage->WorkbookRelsPart).Root();
+    for (pugi::xml_node rel = rels.first_child(); rel;) {
+      pugi::xml_node next = rel.next_sibling();
+      if (EndsWith(rel.attribute("Type").value(), "/calcChain")) {
+        const std::string base = FPackage->WorkbookPart.substr(0, FPackage->WorkbookPart.rfind('/') + 1);
+        FRemoved.insert(ResolvePartName(base, rel.attribute("Target").value()));
+        rels.remove_child(rel);
+      }
+      rel = next;
+    }
+    pugi::xml_node types = Edit("[Content_Types].xml").Root();
+    for (pugi::xml_node o = types.first_child(); o;) {
+      pugi::xml_node next = o.next_sibling();
+      if (FRemoved.count(ResolvePartName("", o.attribute("PartName").value())))
+        types.remove_child(o);
+      o = next;
+    }
+  }
+
+  void Styles() {
+    if (!FStyles.Changed())
+      return;
+    std::string part = FPackage->StylesPart;
+    if (part.empty() || !FPackage->Has(part)) {
+      part = "xl/styles.xml";
+      Link(part, StylesType, StylesContent);
+    }
+    FReplaced[part] = FStyles.Part()->Write();
+  }
+
+  TWorkbook &FBook;
+  std::string FFileName;
+  std::shared_ptr<TXlsxPackage> FOwnPackage;
+  TXlsxPackage *FPackage = nullptr;
+  TXlsxStyles FStyles;
+  std::map<std::string, std::unique_ptr<TXmlPart>> FEdited;
+  std::map<std::string, std::unique_ptr<TXmlPart>> FViewed;
+  std::map<std::string, std::string> FReplaced;
+  std::set<std::string> FRemoved;
+};
+
+} // namespace
+
+std::string WriteXlsx(TWorkbook &book, const std::string &fileName) { return TXlsxWriter(book, fileName).Run(); }
