@@ -3,6 +3,7 @@
 #include "com/OleObject.h"
 #include "qt/Application.h"
 #include "qt/ModalDriver.h"
+#include "registry/Registry.h"
 
 #include "../ServerFixture.h"
 
@@ -29,6 +30,12 @@ public:
 TEST_F(ServerFixture, AServerThatLinksQtSharesTheProgramsApplicationAndModalDriver) {
   RegisterServerLibrary(QtServerFile);
   EXPECT_EQ(QCoreApplication::instance(), nullptr) << "loading the library made a Qt object";
+  // A single-threaded class is registered without a threading model.
+  TRegistry classes;
+  classes.SetRootKey(HKEY_CLASSES_ROOT);
+  ASSERT_TRUE(classes.OpenKeyReadOnly("\\CLSID\\{6F1D2A52-3C8B-4E55-9A61-0B7C2D9E4F11}\\InprocServer32"));
+  EXPECT_EQ(classes.ReadString(""), QtServerFile);
+  EXPECT_FALSE(classes.ValueExists("ThreadingModel"));
   Application().SetTitle("Sumwise");
   TTitleHook hook;
   IModalHook *previous = SetModalHook(&hook);
