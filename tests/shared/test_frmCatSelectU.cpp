@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
 #include "../support/SharedPackets.h"
 #include "../support/TempFolder.h"
 
@@ -251,6 +252,36 @@ TEST_F(ModeSelector, CancelAfterMovingReturnsTheModeInUse) {
   EXPECT_EQ("lengths", choice.DisplayName);
   EXPECT_EQ("Length", choice.FileName);
   EXPECT_EQ("Length", CurrentFileName());
+}
+
+// With the keyboard: Tab leaves the list for the buttons without moving through the modes, the
+// arrows move through the modes, Enter presses the button that has the focus.
+TEST_F(ModeSelector, TabMovesToTheButtonsAndTheArrowsThroughTheModes) {
+  struct Case {
+    std::vector<Qt::Key> Keys;
+    const char *Chosen;
+  };
+  const Case cases[] = {
+      {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "Currencies"}, // Cancel
+      {{Qt::Key_Tab, Qt::Key_Return}, "Currencies"},              // Select, on the mode in use
+      {{Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return}, "lengths"},
+      {{Qt::Key_Down, Qt::Key_Escape}, "Currencies"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    Open();
+    Ui.ExpectDialog<TfrmCatSelect>([&](TfrmCatSelect &d) {
+      keyboard::Activate(d);
+      d.DBGrid1->setFocus(Qt::ActiveWindowFocusReason); // where the dialog opens
+      for (Qt::Key key : c.Keys)
+        keyboard::Press(key);
+      EXPECT_FALSE(d.isVisible()) << "the keys closed the dialog";
+      return static_cast<TModalResult>(d.result());
+    });
+    EXPECT_EQ(c.Chosen, Show(false).DisplayName);
+    Form.reset();
+    Cats.Close();
+  }
 }
 
 TEST_F(ModeSelector, ConfigurationPanelIsShownOnlyWhenAskedFor) {
