@@ -350,9 +350,14 @@ auto TypeNewMode(std::string name, std::string description, bool ok = true) {
     EXPECT_EQ(QSize(266, 165), n.size());
     EXPECT_EQ("", n.edtName->text().toStdString()) << "the fields start empty";
     EXPECT_EQ("", n.edtDescription->text().toStdString());
-    QTest::keyClicks(n.edtName, QString::fromStdString(name));
-    QTest::keyClicks(n.edtDescription, QString::fromStdString(description));
-    (ok ? n.BitBtn1 : n.BitBtn2)->click();
+    keyboard::Activate(n);
+    keyboard::Type(QString::fromStdString(name));
+    keyboard::Tab();
+    keyboard::Type(QString::fromStdString(description));
+    if (ok)
+      keyboard::Press(Qt::Key_Return); // OK is the default button
+    else
+      keyboard::Press(Qt::Key_Escape);
     return static_cast<TModalResult>(n.result());
   };
 }
