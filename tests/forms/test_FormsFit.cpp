@@ -5,10 +5,10 @@
 #include "Application.h"
 #include "QtPorts.h"
 #include "StylePicker.h"
+#include "dmuNumisel.h"
 #include "fNewCatU.h"
 #include "fuAboutUS.h"
 #include "fuCantFindData.h"
-#include "dmuNumisel.h"
 #include "fuNumiselt.h"
 
 #include "../config/TallysetFixture.h"
@@ -72,12 +72,9 @@ TEST_F(FormsFit, TheConfigurationProgramsWindowAndDialogs) {
   Selector->pnlConfig->show();
   config::TfCantFindData cantFind(*Dm, Form.get());
   const FormCase cases[] = {
-      {"configuration window", Form.get()},
-      {"advanced options", Advanced.get()},
-      {"new unit", NewCurrency.get()},
-      {"base-unit change", ChangeBase.get()},
-      {"data folder not found", &cantFind},
-      {"mode selector with its management panel", Selector.get()},
+      {"configuration window", Form.get()}, {"advanced options", Advanced.get()},
+      {"new unit", NewCurrency.get()},      {"base-unit change", ChangeBase.get()},
+      {"data folder not found", &cantFind}, {"mode selector with its management panel", Selector.get()},
   };
   for (const FormCase &c : cases)
     ExpectFit(c);

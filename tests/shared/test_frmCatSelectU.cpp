@@ -461,9 +461,14 @@ TEST_F(ModeSelector, NewRefusesANameInUseOrUnfitForAFile) {
       return Press(d, d.BitBtn1);
     });
     Ui.ExpectDialog<TfNewCat>([&](TfNewCat &n) {
-      n.edtName->setText(QString::fromUtf8(c.Name)); // as typed or pasted
-      n.edtDescription->setText(QString::fromStdString(c.Description));
-      return Press(n, n.BitBtn1);
+      // Pasted, as a tab or a tick cannot be typed into the box.
+      keyboard::Activate(n);
+      keyboard::Paste(QString::fromUtf8(c.Name));
+      keyboard::Tab();
+      keyboard::Paste(QString::fromStdString(c.Description));
+      EXPECT_EQ(c.Name, n.edtName->text().toStdString());
+      keyboard::Press(Qt::Key_Return);
+      return static_cast<TModalResult>(n.result());
     });
     Ui.ExpectInformation(c.Message);
     EXPECT_EQ("Currency", Show().FileName);

@@ -66,8 +66,8 @@ inline std::string Need(const QSize &needed, const QSize &has) {
 inline std::string LabelFault(const QLabel &label) {
   if (label.text().isEmpty() || label.textFormat() == Qt::RichText)
     return {};
-  const QRect room = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(),
-                                                   -label.margin());
+  const QRect room =
+      label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
   const QString text = label.buddy() ? Drawn(label.text()) : label.text();
   QSize needed;
   if (label.wordWrap()) {
@@ -147,9 +147,9 @@ inline std::string OutsideFault(const QWidget &control) {
   const QString caption = label ? label->text() : button ? button->text() : QString();
   std::ostringstream out;
   const QRect g = control.geometry();
-  out << Describe(control, caption) << " reaches out of its " << parent->metaObject()->className()
-      << ": at " << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height() << " in "
-      << parent->width() << 'x' << parent->height();
+  out << Describe(control, caption) << " reaches out of its " << parent->metaObject()->className() << ": at "
+      << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height() << " in " << parent->width() << 'x'
+      << parent->height();
   return out.str();
 }
 

@@ -73,8 +73,8 @@ inline void Click(QWidget *control, Qt::MouseButton button = Qt::LeftButton) {
 inline void Choose(QComboBox *combo, const QString &item) {
   ASSERT_GE(combo->findText(item), 0) << "no item " << item.toStdString();
   // An editable drop-down opens at its arrow; a click on its text only puts the cursor there.
-  const QPoint at = combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2)
-                                        : combo->rect().center();
+  const QPoint at =
+      combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2) : combo->rect().center();
   QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, at);
   QAbstractItemView *list = combo->view();
   ASSERT_TRUE(list->isVisible()) << "the list did not open";
