@@ -80,6 +80,25 @@ TEST_F(FormsFit, TheConfigurationProgramsWindowAndDialogs) {
     ExpectFit(c);
 }
 
+// The mode's word for a unit goes into captions of the window and the base-unit dialog: a longer
+// word than "Currency" fits as well.
+TEST_F(FormsFit, CaptionsWithALongerWordForAUnit) {
+  Application().SetTitle("Configuration");
+  EditTable(SettingsFile(ProgramDir()), [](TClientDataSet &cfg) {
+    cfg.FieldByName("Unit").SetAsString("Temperature");
+    cfg.FieldByName("U_Symbol").SetAsString("Unit sign");
+  });
+  Start();
+  Form->btnMoreLess->click();
+  ChangeBase->SetUnitLabel(Form->UnitLabel);
+  const FormCase cases[] = {
+      {"configuration window", Form.get()},
+      {"base-unit change", ChangeBase.get()},
+  };
+  for (const FormCase &c : cases)
+    ExpectFit(c);
+}
+
 TEST_F(FormsFit, TheCalculatorWindow) {
   Application().SetTitle("Sumwise");
   Start(); // the mode selector comes with it
