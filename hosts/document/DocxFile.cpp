@@ -57,7 +57,11 @@ DocxFile::DocxFile(const std::string &fileName, std::string bytes) : FFileName(f
     styles.Read(stylesDoc.document_element());
   }
   DocxReader reader(*FNames, styles, FStory, FMap);
-  reader.ReadBody(body);
+  try {
+    reader.ReadBody(body);
+  } catch (const EDocumentError &e) {
+    RefuseDocument(fileName, FMainPart, e.Message());
+  }
   FStory.Finish();
 }
 

@@ -1,5 +1,6 @@
 #include "document/DocxReader.h"
 
+#include "document/DocumentError.h"
 #include "sysutils/Encoding.h"
 
 #include <cstdlib>
@@ -9,6 +10,13 @@ namespace document {
 DocxReader::DocxReader(const WordNames &names, const DocxStyles &styles, Story &story, DocxMap &map)
     : FNames(names), FStyles(styles), FStory(story), FMap(map) {}
 
+DocxReader::Nesting::Nesting(int &depth) : FDepth(depth) {
+  if (++FDepth > MaxDepth) {
+    --FDepth;
+    throw EDocumentError("the elements nest deeper than " + std::to_string(MaxDepth) + " levels");
+  }
+}
+
 void DocxReader::ReadBody(pugi::xml_node body) {
   Blocks(body, 0, 0);
   FMap.FirstAnchor.push_back(FMap.Anchors.size());
@@ -17,6 +25,7 @@ void DocxReader::ReadBody(pugi::xml_node body) {
 }
 
 void DocxReader::Blocks(pugi::xml_node parent, int cell, int column) {
+  Nesting nesting(FDepth);
   for (pugi::xml_node c : parent.children()) {
     if (FNames.Is(c, "p"))
       ParagraphElement(c, cell, column);
@@ -37,6 +46,7 @@ void DocxReader::Blocks(pugi::xml_node parent, int cell, int column) {
 }
 
 void DocxReader::Rows(pugi::xml_node parent, std::vector<pugi::xml_node> &rows) {
+  Nesting nesting(FDepth);
   for (pugi::xml_node c : parent.children()) {
     if (FNames.Is(c, "tr"))
       rows.push_back(c);
@@ -48,6 +58,7 @@ void DocxReader::Rows(pugi::xml_node parent, std::vector<pugi::xml_node> &rows) 
 }
 
 void DocxReader::Cells(pugi::xml_node parent, std::vector<pugi::xml_node> &cells) {
+  Nesting nesting(FDepth);
   for (pugi::xml_node c : parent.children()) {
     if (FNames.Is(c, "tc"))
       cells.push_back(c);
@@ -126,6 +137,7 @@ void DocxReader::CloseContainer(std::size_t anchorsBefore, pugi::xml_node after,
 }
 
 void DocxReader::Inline(pugi::xml_node parent, Paragraph &para, int source) {
+  Nesting nesting(FDepth);
   for (pugi::xml_node c : parent.children()) {
     if (FNames.Is(c, "r")) {
       RunElement(c, para, source);
@@ -198,6 +210,7 @@ void DocxReader::RunElement(pugi::xml_node r, Paragraph &para, int source) {
   anchor.Direct = ReadRunProps(FNames, rPr);
   std::u32string text;
   auto each = [&](pugi::xml_node c, auto &self) -> void {
+    Nesting nesting(FDepth);
     if (FNames.Is(c, "fldChar"))
       Field(c, r, source);
     else if (FNames.IsMc(c, "AlternateContent")) {

@@ -237,10 +237,18 @@ TEST(DocxFile, RefusesBadPackagesWithTheFileAndPart) {
        at = bomb.find("PK\x01\x02", at + 4))
     if (bomb.compare(at + 46, 17, "word/document.xml") == 0)
       bomb.replace(at + 24, 4, "\xF0\xFF\xFF\xFF");
+  std::string deep = "<w:p>";
+  for (int i = 0; i < 300; ++i)
+    deep += "<w:hyperlink>";
+  for (int i = 0; i < 300; ++i)
+    deep += "</w:hyperlink>";
+  deep += "</w:p>";
   struct Case {
     std::string Bytes;
     const char *Message;
   } const cases[] = {
+      {MakeDocx(deep),
+       "Cannot open \"bad.docx\": word/document.xml: the elements nest deeper than 200 levels"},
       {"not a package", "Cannot open \"bad.docx\": not a zip package"},
       {"", "Cannot open \"bad.docx\": not a zip package"},
       {MakePackage({{"x.txt", "x"}}),

@@ -76,4 +76,7 @@ TEST(TextFile, OpenedAndSavedByName) {
   file->Save();
   EXPECT_EQ(ReadWholeFile(path), "line one\n>line two\n");
   EXPECT_THROW(DocumentFile::Open(folder.File("none.txt")), EDocumentError);
+  std::weak_ptr<Document> held = file->SharedDocument();
+  file.reset();
+  EXPECT_TRUE(held.expired()); // closing the file ends its document
 }
