@@ -49,6 +49,8 @@ TEST(Document, FindAsTheAddInSearches) {
       {0, 0, "no", true, 0, false, true, false, "0,0"}, // only inside "now"
       {0, 0, "IRISH", true, 0, false, true, true, "29,34"},
       {0, 0, "5.\rirish", true, 0, false, false, true, "26,34"}, // across a paragraph mark
+      {38, 38, "5.\rirish", false, 0, false, false, true, "26,34"},
+      {38, 38, "ir£", false, 0, false, true, true, "35,38"},
       {0, 0, "euro", true, 1, false, false, false, "0,0"},
       {0, 0, "", true, 0, false, false, false, "0,0"},
   };
