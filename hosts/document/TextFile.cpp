@@ -51,7 +51,6 @@ TextFile::TextFile(const std::string &fileName, const std::string &bytes) {
   if (chars.find(U'\a') != std::u32string::npos)
     RefuseDocument(fileName, "", "the text holds the control character 7");
   std::u32string line;
-  bool endSeen = false;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     char32_t c = chars[i];
     if (c != U'\r' && c != U'\n') {
@@ -59,17 +58,16 @@ TextFile::TextFile(const std::string &fileName, const std::string &bytes) {
       continue;
     }
     bool crlf = c == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n';
-    if (!endSeen)
-      FLineEnd = crlf ? "\r\n" : c == U'\r' ? "\r" : "\n";
-    endSeen = true;
+    FEnds.push_back(crlf ? "\r\n" : c == U'\r' ? "\r" : "\n");
     if (crlf)
       ++i;
     FLines.push_back(std::move(line));
     line.clear();
   }
-  FFinalLineEnd = !chars.empty() && line.empty() && endSeen;
-  if (!FFinalLineEnd || FLines.empty())
+  if (!line.empty() || FLines.empty()) {
     FLines.push_back(std::move(line));
+    FEnds.emplace_back();
+  }
 }
 
 TextFile TextFile::Open(const std::string &fileName) {
@@ -88,17 +86,14 @@ Story TextFile::ReadStory() const {
 
 std::string TextFile::BytesWith(const Story &story) const {
   std::string out = FBom ? "\xEF\xBB\xBF" : "";
-  bool first = true;
   for (const Paragraph &p : story.Paragraphs()) {
     if (!p.Live)
       continue;
-    if (!first)
-      out += FLineEnd;
-    first = false;
     out += U32ToUtf8(p.Text);
+    int line = p.Merged.empty() ? p.Source : p.Merged.back(); // its end mark is that line's
+    out += line >= 0 && static_cast<std::size_t>(line) < FEnds.size() ? FEnds[static_cast<std::size_t>(line)]
+                                                                      : "\n";
   }
-  if (FFinalLineEnd)
-    out += FLineEnd;
   return out;
 }
 
