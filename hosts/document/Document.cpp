@@ -389,8 +389,15 @@ long Document::Information(long type) const {
 
 void Document::InsertAfter(const std::string &text) {
   std::u32string chars = Utf8ToU32(text);
-  if (chars.find(U'\n') != std::u32string::npos)
+  if (chars.find_first_of(U"\r\n\a") != std::u32string::npos)
     throw Exception("A paragraph, cell or row mark cannot be inserted into the text");
+  for (char32_t c : chars) {
+    // Tab, line, page and column breaks and the special hyphens are text; other control
+    // characters (and pictures or note references, which are objects) are not.
+    bool control = c < 0x20 && c != U'\t' && c != U'\v' && c != U'\f' && c != 14 && c != 30 && c != 31;
+    if (control || c == 0xFFFE || c == 0xFFFF)
+      throw Exception(Format("The character %d cannot be inserted into the text", {static_cast<int>(c)}));
+  }
   if (chars.empty())
     return;
   std::size_t at = FEnd;

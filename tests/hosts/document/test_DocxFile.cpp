@@ -296,3 +296,21 @@ TEST(DocxFile, SavesAtomicallyAndReportsAFolderThatIsNotThere) {
   EXPECT_THROW(file->Save(folder.File("missing/copy.docx")), Exception);
   EXPECT_EQ(std::filesystem::directory_iterator(folder.Path())->path().filename(), "copy.docx");
 }
+
+TEST(DocxFile, BreaksAndSpecialHyphensAreWrittenAsTheirElements) {
+  DocxFile file("made.docx", MakeDocx("<w:p><w:r><w:rPr><w:i/></w:rPr><w:t>ab</w:t></w:r></w:p>"));
+  Document d(file.ReadStory());
+  d.Select(1, 1);
+  d.InsertAfter(" \t\v\f\x0e\x1e\x1fz ");
+  std::string saved = file.PackageWith(d.GetStory());
+  EXPECT_EQ(PackageProblems(saved), "");
+  EXPECT_NE(
+      MainXml(saved).find("<w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\"> </w:t><w:tab/><w:br/><w:br "
+                          "w:type=\"page\"/><w:br w:type=\"column\"/><w:noBreakHyphen/><w:softHyphen/><w:t "
+                          "xml:space=\"preserve\">z </w:t></w:r>"),
+      std::string::npos)
+      << MainXml(saved);
+  Document again(DocxFile("made.docx", saved).ReadStory());
+  EXPECT_EQ(again.TextOf({0, again.GetStory().Size()}), d.TextOf({0, d.GetStory().Size()}));
+  EXPECT_EQ(again.FontFlagValue({0, 11}, FontFlag::Italic), WdTrue);
+}
