@@ -181,9 +181,12 @@ void DocxReader::RunContent(pugi::xml_node c, std::u32string &text, DocxAnchor &
     anchor.Atoms.emplace_back(text.size(), c);
     text.push_back(ch);
   };
-  if (FNames.Is(c, "t"))
-    text += Utf8ToU32(c.child_value());
-  else if (FNames.Is(c, "tab") || FNames.Is(c, "ptab"))
+  if (FNames.Is(c, "t")) {
+    // A control character written into the text (a line feed, a carriage return) shows as a
+    // space; only the marks of the story may be 13 or 7.
+    for (char32_t ch : Utf8ToU32(c.child_value()))
+      text.push_back(ch < 0x20 && ch != U'\t' ? U' ' : ch);
+  } else if (FNames.Is(c, "tab") || FNames.Is(c, "ptab"))
     text.push_back(U'\t');
   else if (FNames.Is(c, "cr"))
     text.push_back(U'\v');
@@ -194,9 +197,11 @@ void DocxReader::RunContent(pugi::xml_node c, std::u32string &text, DocxAnchor &
     text.push_back(char32_t(30));
   else if (FNames.Is(c, "softHyphen"))
     text.push_back(char32_t(31));
-  else if (FNames.Is(c, "sym"))
-    atom(static_cast<char32_t>(std::strtoul(FNames.Attr(c, "char").value(), nullptr, 16)));
-  else if (FNames.Is(c, "drawing") || FNames.Is(c, "pict") || FNames.Is(c, "object"))
+  else if (FNames.Is(c, "sym")) {
+    // A symbol font's character; codes below 0x20 stand in its private area, as the fonts map them.
+    unsigned long code = std::strtoul(FNames.Attr(c, "char").value(), nullptr, 16);
+    atom(static_cast<char32_t>(code < 0x20 || code > 0x10FFFF ? 0xF000 | (code & 0xFF) : code));
+  } else if (FNames.Is(c, "drawing") || FNames.Is(c, "pict") || FNames.Is(c, "object"))
     atom(char32_t(1));
   else if (FNames.Is(c, "footnoteReference") || FNames.Is(c, "endnoteReference"))
     atom(char32_t(2));

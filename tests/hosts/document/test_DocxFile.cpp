@@ -212,6 +212,8 @@ TEST(DocxFile, ReadsStructuresIntoTheStory) {
       {"<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl><w:p/>",
        "||||\\r"},
       {"", "\\r"},
+      // control characters inside text are spaces; a symbol's code below 32 is in its font's area
+      {"<w:p><w:r><w:t>a&#13;b&#10;c&#7;d</w:t><w:sym w:char=\"D\"/></w:r></w:p>", "a b c d\xef\x80\x8d\\r"},
   };
   for (const Case &c : cases) {
     DocxFile file("made.docx", MakeDocx(c.Body));
