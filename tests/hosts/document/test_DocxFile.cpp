@@ -316,3 +316,47 @@ TEST(DocxFile, BreaksAndSpecialHyphensAreWrittenAsTheirElements) {
   EXPECT_EQ(again.TextOf({0, again.GetStory().Size()}), d.TextOf({0, d.GetStory().Size()}));
   EXPECT_EQ(again.FontFlagValue({0, 11}, FontFlag::Italic), WdTrue);
 }
+
+TEST(DocxFile, FontReadsWhatStylesGive) {
+  Document prices(DocxFile("prices.docx", ReadWholeFile(DocumentFixture("prices.docx"))).ReadStory());
+  EXPECT_EQ(prices.FontFlagValue({0, 5}, FontFlag::Bold), WdTrue); // a heading style makes it bold
+  EXPECT_EQ(prices.FontName({0, 5}), "DejaVu Sans");
+  EXPECT_EQ(prices.FontFlagValue({16, 20}, FontFlag::Bold), WdFalse);
+  EXPECT_EQ(prices.FontName({16, 20}), "DejaVu Serif");
+
+  const char *rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                     "relationships/styles\" Target=\"styles.xml\"/></Relationships>";
+  const char *styles =
+      "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Base\"/><w:u w:val=\"double\"/></w:rPr>"
+      "</w:rPrDefault></w:docDefaults>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Body\"><w:rPr><w:i/></w:rPr></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:basedOn "
+      "w:val=\"Loud\"/><w:rPr><w:b/></w:rPr></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Loud\"><w:basedOn w:val=\"Strong\"/>"
+      "<w:rPr><w:smallCaps/><w:b w:val=\"0\"/></w:rPr></w:style></w:styles>";
+  std::string package =
+      MakePackage({{"_rels/.rels", PackageRels},
+                   {"word/_rels/document.xml.rels", rels},
+                   {"word/styles.xml", styles},
+                   {"word/document.xml",
+                    MainPart("<w:p><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>ab</w:t></w:r>"
+                             "<w:r><w:rPr><w:i w:val=\"false\"/></w:rPr><w:t>cd</w:t></w:r></w:p>")}});
+  Document d(DocxFile("styled.docx", package).ReadStory());
+  struct Case {
+    std::size_t Start, End;
+    FontFlag Flag;
+    long Value;
+  } const cases[] = {
+      {0, 2, FontFlag::Bold, WdTrue},      // the character style over its base (a loop of bases ends)
+      {0, 2, FontFlag::SmallCaps, WdTrue}, // from the base style
+      {0, 2, FontFlag::Italic, WdTrue},    // from the default paragraph style
+      {2, 4, FontFlag::Italic, WdFalse},   // switched off on the run
+      {0, 4, FontFlag::Italic, WdUndefined},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(d.FontFlagValue({c.Start, c.End}, c.Flag), c.Value) << c.Start << "," << c.End;
+  EXPECT_EQ(d.FontName({0, 4}), "Base");
+  EXPECT_EQ(d.Underline({0, 4}), 3);
+}
