@@ -1,50 +1,19 @@
 #include "document/TextFile.h"
 
 #include "dataset/AtomicFile.h"
+#include "dataset/Utf8Text.h"
 #include "document/DocumentError.h"
 #include "document/PlainStory.h"
 #include "sysutils/Encoding.h"
 
 namespace document {
-namespace {
-
-// The byte offset of the first invalid UTF-8 sequence, or npos.
-std::size_t InvalidUtf8At(const std::string &s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size())
-      return i;
-    if (n >= 2 && c < 0xC2)
-      return i; // overlong
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2)
-        return i;
-    if (n == 3) {
-      unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-      if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0))
-        return i; // overlong, surrogate
-    }
-    if (n == 4) {
-      unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-      if ((c == 0xF0 && c1 < 0x90) || c > 0xF4 || (c == 0xF4 && c1 >= 0x90))
-        return i;
-    }
-    i += n;
-  }
-  return std::string::npos;
-}
-
-} // namespace
-
 TextFile::TextFile(const std::string &fileName, const std::string &bytes) {
   std::string text = bytes;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
     FBom = true;
     text.erase(0, 3);
   }
-  std::size_t bad = InvalidUtf8At(text);
+  std::size_t bad = FindInvalidUtf8(text);
   if (bad != std::string::npos)
     RefuseDocument(fileName, "", "not UTF-8 text (byte " + std::to_string(bad + (FBom ? 3 : 0)) + ")");
   std::u32string chars = Utf8ToU32(text);

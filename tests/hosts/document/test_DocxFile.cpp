@@ -266,6 +266,9 @@ TEST(DocxFile, RefusesBadPackagesWithTheFileAndPart) {
       {MakePackage({{"_rels/.rels", PackageRels},
                     {"word/document.xml", "<!DOCTYPE d [<!ENTITY e \"x\">]>" + MainPart("<w:p/>")}}),
        "Cannot open \"bad.docx\": word/document.xml: a DOCTYPE is not allowed in a document part"},
+      {MakePackage({{"_rels/.rels", PackageRels},
+                    {"word/document.xml", MainPart("<w:p><w:r><w:t>\xff</w:t></w:r></w:p>")}}),
+       "Cannot open \"bad.docx\": word/document.xml: not UTF-8 text (byte 161)"},
       {MakePackage({{"_rels/.rels", PackageRels}, {"word/document.xml", "<other/>"}}),
        "Cannot open \"bad.docx\": word/document.xml: the part is not a document body"},
       {bomb, "Cannot open \"bad.docx\": word/document.xml: the entry claims 4294967280 bytes, more than a "
