@@ -225,27 +225,36 @@ void TfNumisel::CreateAmountControls() {
 }
 
 void TfNumisel::CreateButtons() {
-  SpeedButton1 = MakeButton<QToolButton>(this, QStringLiteral("Help"), {4, 161, 56, 25});
+  SpeedButton1 = MakeButton<QToolButton>(this, QStringLiteral("Help"), {4, 161, 46, 25});
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
-  BitBtn1 = MakeButton<QPushButton>(this, QStringLiteral("About "), {64, 161, 64, 25});
-  btnClose = MakeButton<QPushButton>(this, QStringLiteral("Close"), {275, 161, 64, 25});
+  BitBtn1 = MakeButton<QPushButton>(this, QStringLiteral("About "), {54, 161, 58, 25});
+  btnClose = MakeButton<QPushButton>(this, QStringLiteral("Close"), {283, 161, 56, 25});
 }
 
 void TfNumisel::CreateHiddenControls() {
   cbxNumberFormat = new QComboBox(this);
   cbxNumberFormat->addItems({"9,999.9", "9.999,9"});
   cbxNumberFormat->setCurrentIndex(-1);
-  cbxNumberFormat->setGeometry(176, 161, 95, 25);
   cbxNumberFormat->hide();
-  lblFormat = MakeLabel(this, QStringLiteral("Format"), {134, 161, 40, 25});
+  lblFormat = new QLabel(QStringLiteral("Format"), this);
   lblFormat->hide();
-  lblAutoMod = MakeLabel(this, QStringLiteral("mode"), {134, 161, 40, 25});
+  lblAutoMod = new QLabel(QStringLiteral("mode"), this);
   lblAutoMod->hide();
   cbxAutoMod = new QComboBox(this);
   cbxAutoMod->addItems({"Normal", AutoClipboard});
   cbxAutoMod->setCurrentIndex(0);
-  cbxAutoMod->setGeometry(176, 161, 95, 25);
   cbxAutoMod->hide();
+  // Each pair takes the room between About and Close that its texts need in the font in use.
+  PlaceBeforeClose(lblFormat, cbxNumberFormat);
+  PlaceBeforeClose(lblAutoMod, cbxAutoMod);
+}
+
+void TfNumisel::PlaceBeforeClose(QLabel *label, QComboBox *combo) {
+  const int right = btnClose->x() - 4;
+  const int comboWidth = combo->sizeHint().width();
+  combo->setGeometry(right - comboWidth, 161, comboWidth, 25);
+  label->adjustSize();
+  label->setGeometry(combo->x() - 2 - label->width(), 161, label->width(), 25);
 }
 
 // Key releases in the list reach its KeyUp handler through eventFilter.

@@ -108,6 +108,7 @@ private:
   void CreateAmountControls();
   void CreateButtons();
   void CreateHiddenControls();
+  void PlaceBeforeClose(QLabel *label, QComboBox *combo);
   void ConnectHandlers();
   void ConnectUnitList(TDBLookupComboBox *list, void (TfNumisel::*onEnter)(), void (TfNumisel::*onClick)());
   void LocateUnit(TDBLookupComboBox *list, const std::string &name);

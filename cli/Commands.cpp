@@ -4,6 +4,7 @@
 #include "ConvertCommand.h"
 #include "DataCommands.h"
 #include "FileCommands.h"
+#include "FormatCommand.h"
 #include "NumbersCommand.h"
 
 namespace {
@@ -18,6 +19,8 @@ const TCommandEntry Entries[] = {
     {"convert", "convert [OPTIONS] [--] AMOUNT FROM TO", "convert an amount between two units of a mode",
      RunConvertCommand},
     {"numbers", "numbers [OPTIONS] [TEXT | -]", "find the numbers written in a text", RunNumbersCommand},
+    {"format", "format [OPTIONS] CODE [--] VALUE...", "show values through a spreadsheet number format",
+     RunFormatCommand},
     {"cells", "cells FILE [--sheet NAME] [--json]", "list the cells of a .xlsx or .csv workbook", RunCellsCommand},
 };
 

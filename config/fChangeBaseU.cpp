@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace config {
@@ -125,6 +126,21 @@ void TfChangeBase::SetUnitLabel(const std::string &UnitLabel) {
       Format("You are about to change the Base %s on which all the exchange rates are based.", {UnitLabel})));
   Label2->setText(QString::fromStdString(Format("New Base %s", {UnitLabel})));
   Label2->adjustSize();
+  ArrangeBelowText();
+}
+
+// The static text takes as many lines as it needs in the font in use (Arial may be missing, and
+// another font wraps it differently); everything below it moves down with it.
+void TfChangeBase::ArrangeBelowText() {
+  Label1->setFixedHeight(std::max(44, Label1->heightForWidth(Label1->width())));
+  const int top = Label1->geometry().bottom() + 1 + 16;
+  DBLookupComboBox1->move(DBLookupComboBox1->x(), top);
+  Label2->move(Label2->x(), top + 3);
+  Label3->move(Label3->x(), top + 44);
+  Label4->move(Label4->x(), top + 68);
+  BitBtn1->move(BitBtn1->x(), top + 112);
+  BitBtn2->move(BitBtn2->x(), top + 112);
+  setFixedSize(355, BitBtn1->geometry().bottom() + 1 + 15);
 }
 
 void TfChangeBase::BitBtn1Click() {

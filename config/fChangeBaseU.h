@@ -40,6 +40,7 @@ protected:
 
 private:
   void RecalculateValues();
+  void ArrangeBelowText();
   TdmTallyset &FDm;
 };
 

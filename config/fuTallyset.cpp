@@ -165,23 +165,26 @@ void TfTallyset::CreateSettingsOptions() {
   cbDefultPad = Place(new QCheckBox(QStringLiteral("Pad 1 Decimal with Zero"), panel),
                       {130, 152, 180, 22});
   btnFormat = MakeButton<QPushButton>(panel, QStringLiteral("Formatting"), {414, 150, 100, 24});
-  lblParentheses = MakeLabel(panel, QStringLiteral("Default Parentheses"), {4, 178, 112, 16});
-  cbxParentheses =
-      MakeEditableCombo(panel, {"  ", "()", "[]", "{}", "<>"}, {4, 194, 70, 22});
+  lblParentheses = new QLabel(QStringLiteral("Default Parentheses"), panel);
+  cbxParentheses = MakeEditableCombo(panel, {"  ", "()", "[]", "{}", "<>"}, {0, 0, 70, 22});
   cbxParentheses->setEditText(QStringLiteral("[]"));
   // A single character is a bracket text of its own: typing "[" must not complete it to "[]".
   cbxParentheses->setCompleter(nullptr);
-  lblDecimals = MakeLabel(panel, QStringLiteral("Default No. of Decimal places"), {120, 178, 170, 16});
-  DBComboBox2 = Place(new TDBComboBox(panel), {120, 194, 70, 22});
+  lblDecimals = new QLabel(QStringLiteral("Default No. of Decimal places"), panel);
+  DBComboBox2 = Place(new TDBComboBox(panel), {0, 0, 70, 22});
   DBComboBox2->SetItems({"0", "2", "3", "6"});
   DBComboBox2->SetStyle(TDBComboBox::csDropDown);
-  lblSearchMode = MakeLabel(panel, QStringLiteral("Search mode"), {296, 178, 104, 16});
-  cboSymbolSearchMode =
-      MakeEditableCombo(panel, {"Before", "After", "Before/After"}, {296, 194, 104, 22});
+  lblSearchMode = new QLabel(QStringLiteral("Search mode"), panel);
+  cboSymbolSearchMode = MakeEditableCombo(panel, {"Before", "After", "Before/After"}, {0, 0, 100, 22});
   cboSymbolSearchMode->setCurrentIndex(2);
-  lblSeparator = MakeLabel(panel, QStringLiteral("Separator Select"), {406, 178, 108, 16});
-  cmbSeparator = Place(new QComboBox(panel), {406, 194, 108, 22});
+  lblSeparator = new QLabel(QStringLiteral("Separator Select"), panel);
+  cmbSeparator = Place(new QComboBox(panel), {0, 0, 90, 22});
   cmbSeparator->addItems({"9,999.99", "9.999,99"});
+  PlaceCaptionedRow(4, 178, 514,
+                    {{lblParentheses, cbxParentheses},
+                     {lblDecimals, DBComboBox2},
+                     {lblSearchMode, cboSymbolSearchMode},
+                     {lblSeparator, cmbSeparator}});
   cmbSeparator->setCurrentIndex(-1);
 }
 

@@ -89,3 +89,27 @@ int AmtFindStarter(const std::uint8_t *bytes, int from, int last, const TAmtStar
 #endif
   return pos;
 }
+
+int AmtFindLastOf(const std::uint8_t *bytes, int from, std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+  int pos = from;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  const __m128i sa = _mm_set1_epi8(static_cast<char>(a)), sb = _mm_set1_epi8(static_cast<char>(b)),
+                sc = _mm_set1_epi8(static_cast<char>(c));
+  for (; pos >= 16; pos -= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + pos - 15));
+    const __m128i offset = _mm_sub_epi8(block, zero);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset);
+    const __m128i chars = _mm_or_si128(_mm_cmpeq_epi8(block, sa),
+                                       _mm_or_si128(_mm_cmpeq_epi8(block, sb), _mm_cmpeq_epi8(block, sc)));
+    if (const int mask = _mm_movemask_epi8(_mm_or_si128(digit, chars)); mask != 0)
+      return pos - 15 + (31 - __builtin_clz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; pos >= 1; --pos) {
+    const std::uint8_t byte = bytes[pos];
+    if ((byte >= '0' && byte <= '9') || byte == a || byte == b || byte == c)
+      return pos;
+  }
+  return 0;
+}

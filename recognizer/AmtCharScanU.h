@@ -35,6 +35,10 @@ using TAmtStarters = std::array<std::uint8_t, 6>;
 // Every position before it begins nothing. bytes[last + 1] must be readable.
 int AmtFindStarter(const std::uint8_t *bytes, int from, int last, const TAmtStarters &starters);
 
+// The last position from `from` down to 1 that holds a digit or one of the bytes a, b and c; 0
+// when there is none. bytes[0] must be readable.
+int AmtFindLastOf(const std::uint8_t *bytes, int from, std::uint8_t a, std::uint8_t b, std::uint8_t c);
+
 // count bytes widened to characters, for a match of a dozen characters at most as a rule: four at
 // a time, without setting up a bulk copy. Reads and writes nothing beyond the count.
 inline void AmtWidenShort(const std::uint8_t *in, char32_t *out, int count) {

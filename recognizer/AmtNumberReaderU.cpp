@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AmtParserU.h"
+#include "Encoding.h"
 
 // ---- settings ---------------------------------------------------------------------------------
 
@@ -131,4 +132,35 @@ int TAmtNumberReader::CountSkipsIn(int from, int to) const {
   const auto first = std::lower_bound(FSkips.begin(), FSkips.end(), from);
   const auto last = std::lower_bound(first, FSkips.end(), to);
   return static_cast<int>(last - first);
+}
+
+// ---- matches ----------------------------------------------------------------------------------
+
+void TAmtNumberReader::AppendPiece(std::u32string &out, const TPiece &piece) const {
+  const std::uint8_t *bytes = FBytes;
+  if (piece.To - piece.From == piece.Count) {
+    AppendBytesAsChars(out, std::string_view(reinterpret_cast<const char *>(bytes + piece.From),
+                                             static_cast<std::size_t>(piece.Count)));
+    return;
+  }
+  for (int pos = piece.From; pos < piece.To; ++pos)
+    if (ClassAt(pos) != cSkip) // skip characters inside a piece were stepped over
+      out += bytes[pos];
+}
+
+void TAmtNumberReader::FillElements(TAmtFormat &format, const TPiece *pieces, int count) {
+  for (int i = 0; i < count; ++i) {
+    TAmtCharBuffer &data = format.Elements[static_cast<std::size_t>(i)]->FData;
+    const TPiece &piece = pieces[i];
+    if (piece.To - piece.From == piece.Count) { // no skip character inside: widened in place
+      AmtWidenShort(FBytes + piece.From, data.Prepare(static_cast<std::size_t>(piece.Count)), piece.Count);
+      continue;
+    }
+    FPieceText.clear();
+    AppendPiece(FPieceText, piece);
+    data.Assign(FPieceText.data(), FPieceText.size());
+  }
+  // Every element now holds characters: the next reset must clear them all.
+  format.FFedLow = 0;
+  format.FFedHigh = static_cast<int>(format.Elements.size()) - 1;
 }

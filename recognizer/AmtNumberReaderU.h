@@ -18,6 +18,14 @@ public:
   // proportion to the text's length.
   std::int64_t CharsRead() const { return FCharsRead; }
 
+  // A stretch of text taken by one element, in text positions [From, To), skip characters
+  // inside it not counted; Count is the number of characters taken.
+  struct TPiece {
+    int From;
+    int To;
+    int Count;
+  };
+
 protected:
   enum TClass : std::uint8_t { cOther, cDigit, cSign, cDecimal, cThousand, cE, cX, cStar, cSpace, cSkip };
 
@@ -32,6 +40,8 @@ protected:
     return true;
   }
   bool Usable() const { return FUsable; }
+  // The signs, the separators and the skip characters, as the bulk search looks for them.
+  const TAmtStarters &StarterChars() const { return FStarterChars; }
   // Starts reading the parser's text from its beginning.
   void StartBytes(const TAmtParser &parser);
 
@@ -80,6 +90,11 @@ protected:
     if (upTo > FMaxRead)
       NoteSkipsBeyond(upTo);
   }
+
+  void AppendPiece(std::u32string &out, const TPiece &piece) const;
+  // Hands the pieces of a match, one per element in their order, to the format's elements.
+  void FillElements(TAmtFormat &format, const TPiece *pieces, int count);
+  void CountReads(int count) { FCharsRead += count; }
 
   // The text narrowed to a byte per character (beyond 254: 255), with 255 before and after it:
   // the parser's own when the text came as UTF-8, else FOwnBytes, made when a scan begins.
@@ -152,4 +167,5 @@ private:
   std::vector<std::uint8_t> FOwnBytes;
   int FLastNoted = 0; // the last skip character noted
   std::int64_t FCharsRead = 0;
+  std::u32string FPieceText;
 };

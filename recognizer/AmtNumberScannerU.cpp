@@ -14,7 +14,8 @@ enum : int { fInt, fFInt, fFloat, fFFloat, fDecimal, fExp1, fExp2, fExp3, fExp4,
 
 } // namespace
 
-TAmtNumberScanner::TAmtNumberScanner(std::vector<TAmtFormat *> formats) : FFormats(std::move(formats)) {}
+TAmtNumberScanner::TAmtNumberScanner(std::vector<TAmtFormat *> formats)
+    : FFormats(std::move(formats)), FBackward(FFormats) {}
 
 // ---- settings ---------------------------------------------------------------------------------
 
@@ -533,6 +534,9 @@ void TAmtNumberScanner::Conclude(TAmtParser &parser, int startPos, int readTo, i
 // ---- the scan ---------------------------------------------------------------------------------
 
 bool TAmtNumberScanner::FindNext(TAmtParser &parser) {
+  FBackwardMatch = parser.Direction != AmtForward;
+  if (FBackwardMatch)
+    return FBackward.FindNext(parser);
   if (!Applicable(parser))
     return false;
   // The last match's text is kept until this scan ends without a match, so that the next match
@@ -567,26 +571,10 @@ bool TAmtNumberScanner::FindNext(TAmtParser &parser) {
   return true;
 }
 
-void TAmtNumberScanner::AppendPiece(std::u32string &out, const TPiece &piece) const {
-  const std::uint8_t *bytes = FBytes;
-  if (piece.To - piece.From == piece.Count) {
-    AppendBytesAsChars(out, std::string_view(reinterpret_cast<const char *>(bytes + piece.From),
-                                             static_cast<std::size_t>(piece.Count)));
+void TAmtNumberScanner::FillMatch(TAmtParser &parser) {
+  if (FBackwardMatch) {
+    FBackward.FillMatch(parser);
     return;
   }
-  for (int pos = piece.From; pos < piece.To; ++pos)
-    if (ClassAt(pos) != cSkip) // skip characters inside a piece were stepped over
-      out += bytes[pos];
-}
-
-void TAmtNumberScanner::FillMatch(TAmtParser &parser) {
-  TAmtFormat &format = *parser.MatchFormat;
-  for (int i = 0; i < FMatchCount; ++i) {
-    FPieceText.clear();
-    AppendPiece(FPieceText, FMatch[static_cast<std::size_t>(i)]);
-    format.Elements[static_cast<std::size_t>(i)]->FData.Assign(FPieceText.data(), FPieceText.size());
-  }
-  // Every element now holds characters: the next reset must clear them all.
-  format.FFedLow = 0;
-  format.FFedHigh = static_cast<int>(format.Elements.size()) - 1;
+  FillElements(*parser.MatchFormat, FMatch.data(), FMatchCount);
 }

@@ -16,14 +16,16 @@
 // digit after it.
 //
 // A superscript handler is asked exactly as the superscript elements ask it: for the same digits,
-// in the same order, with the same positions. It declines (and the formats are fed as usual) in a
-// backward scan, when the separators or skip characters are ones the notations themselves use,
-// and when the parser's format list has been changed (looked at when a text is set).
+// in the same order, with the same positions. A backward scan is handed to TAmtBackwardScanner.
+// Both decline (and the formats are fed as usual) when the separators or skip characters are ones
+// the notations themselves use, and when the parser's format list has been changed (looked at
+// when a text is set).
 // The elements of the matching format get their characters only when they are asked for them.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "AmtBackwardScannerU.h"
 #include "AmtNumberReaderU.h"
 #include "AmtParserU.h"
 
@@ -34,14 +36,8 @@ public:
 
   bool FindNext(TAmtParser &parser) override;
   void FillMatch(TAmtParser &parser) override;
-
-  // A stretch of text taken by one element, in text positions [From, To), skip characters
-  // inside it not counted; Count is the number of characters taken.
-  struct TPiece {
-    int From;
-    int To;
-    int Count;
-  };
+  // Characters read since the text was set, in either direction.
+  std::int64_t CharsRead() const { return TAmtNumberReader::CharsRead() + FBackward.CharsRead(); }
 
 private:
   static constexpr int MaxElements = 10;
@@ -101,7 +97,6 @@ private:
   void BuildGroupRun(int p);
   bool ShortGroupRun(int p, TPiece &data, int &end, bool &valid); // false: left to GroupedAt
   void Conclude(TAmtParser &parser, int startPos, int readTo, int best, int length);
-  void AppendPiece(std::u32string &out, const TPiece &piece) const;
 
   std::vector<TAmtFormat *> FFormats;
   bool FOwnFormats = false; // the parser's format list is the one this scanner was made for
@@ -116,5 +111,7 @@ private:
   // The pieces of the last match, one per element of the matching format.
   std::array<TPiece, MaxElements> FMatch{};
   int FMatchCount = 0;
-  std::u32string FPieceText;
+
+  TAmtBackwardScanner FBackward; // scans from the end
+  bool FBackwardMatch = false;   // the last match was the backward scanner's
 };

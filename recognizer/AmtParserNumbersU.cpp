@@ -95,16 +95,49 @@ TAmtFETextBased &TAmtNumberFormat::TextElement(std::size_t n) const {
   return static_cast<TAmtFETextBased &>(*Elements[n]);
 }
 
-std::u32string TAmtNumberFormat::I(std::size_t n) const {
-  const std::string digits = std::to_string(static_cast<const TAmtIntegerElement &>(*Elements[n]).Value());
-  return {digits.begin(), digits.end()};
+void TAmtNumberFormat::AddChar(std::string &out, char32_t ch, bool pointRead) const {
+  if (pointRead && ch == Parser->DecimalSeparatorInForce())
+    out += '.';
+  else
+    out += pointRead ? static_cast<char>(ch) : (ch < 128 ? static_cast<char>(ch) : '?');
 }
 
-double TAmtNumberFormat::ReadMantissa(const std::u32string &text) const {
+void TAmtNumberFormat::AddD(std::string &out, std::size_t n) const {
+  for (char32_t ch : D(n))
+    AddChar(out, ch);
+}
+
+void TAmtNumberFormat::AddI(std::string &out, std::size_t n, bool pointRead) const {
+  // Up to 18 digits always fit a 64-bit integer: written back without the detour through one.
+  // Anything else goes through the element's Value and its range check.
+  constexpr int Room = 18;
+  const char32_t separator = Parser->ThousandSeparatorInForce();
+  char digits[Room];
+  int count = 0;
+  bool plain = !AmtIsDigit(separator); // a grouped element's separators are left out
+  for (char32_t ch : D(n)) {
+    if (ch == separator)
+      continue;
+    if (!AmtIsDigit(ch) || count == Room) {
+      plain = false;
+      break;
+    }
+    digits[count++] = static_cast<char>(ch);
+  }
+  if (!plain || count == 0) {
+    for (char ch : std::to_string(static_cast<const TAmtIntegerElement &>(*Elements[n]).Value()))
+      AddChar(out, static_cast<char32_t>(ch), pointRead);
+    return;
+  }
+  int first = 0;
+  while (first + 1 < count && digits[first] == '0')
+    ++first;
+  for (int i = first; i < count; ++i)
+    AddChar(out, static_cast<char32_t>(digits[i]), pointRead);
+}
+
+double TAmtNumberFormat::ReadMantissa(const std::string &number) const {
   // Read with the parser's own decimal separator, never the process-wide one or the C locale.
-  std::string number;
-  for (char32_t ch : text)
-    number += ch == Parser->DecimalSeparatorInForce() ? '.' : static_cast<char>(ch);
   std::string_view digits = number;
   if (!digits.empty() && digits.front() == '+')
     digits.remove_prefix(1);
@@ -132,7 +165,10 @@ TAmtFmtInt::TAmtFmtInt(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtInt::Value() const {
-  return ReadMantissa(std::u32string(D(0)) + I(1));
+  std::string number;
+  AddD(number, 0);
+  AddI(number, 1);
+  return ReadMantissa(number);
 }
 
 TAmtFmtFInt::TAmtFmtFInt(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
@@ -141,7 +177,10 @@ TAmtFmtFInt::TAmtFmtFInt(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtFInt::Value() const {
-  return ReadMantissa(std::u32string(D(0)) + I(1));
+  std::string number;
+  AddD(number, 0);
+  AddI(number, 1);
+  return ReadMantissa(number);
 }
 
 TAmtFmtFloat::TAmtFmtFloat(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
@@ -150,7 +189,12 @@ TAmtFmtFloat::TAmtFmtFloat(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtFloat::Value() const {
-  return ReadMantissa(std::u32string(D(0)) + I(1) + std::u32string(D(2)) + std::u32string(D(3)));
+  std::string number;
+  AddD(number, 0);
+  AddI(number, 1);
+  AddD(number, 2);
+  AddD(number, 3);
+  return ReadMantissa(number);
 }
 
 TAmtFmtFFloat::TAmtFmtFFloat(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
@@ -159,7 +203,12 @@ TAmtFmtFFloat::TAmtFmtFFloat(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtFFloat::Value() const {
-  return ReadMantissa(std::u32string(D(0)) + I(1) + std::u32string(D(2)) + std::u32string(D(3)));
+  std::string number;
+  AddD(number, 0);
+  AddI(number, 1);
+  AddD(number, 2);
+  AddD(number, 3);
+  return ReadMantissa(number);
 }
 
 TAmtFmtDecimal::TAmtFmtDecimal(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
@@ -168,23 +217,38 @@ TAmtFmtDecimal::TAmtFmtDecimal(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtDecimal::Value() const {
-  return ReadMantissa(std::u32string(D(0)) + U"0" + std::u32string(D(1)) + std::u32string(D(2)));
+  std::string number;
+  AddD(number, 0);
+  AddChar(number, U'0');
+  AddD(number, 1);
+  AddD(number, 2);
+  return ReadMantissa(number);
 }
 
 // ---- the exponent formats ---------------------------------------------------------------------
 
-std::u32string TAmtFmtExponential::PointMantissa() const {
-  return std::u32string(D(0)) + I(1) + Parser->DecimalSeparatorInForce() + std::u32string(D(3));
+std::string TAmtFmtExponential::PointMantissa() const {
+  std::string number = IntegerMantissa();
+  AddChar(number, Parser->DecimalSeparatorInForce());
+  AddD(number, 3);
+  return number;
 }
 
-std::u32string TAmtFmtExponential::IntegerMantissa() const {
-  return std::u32string(D(0)) + I(1);
+std::string TAmtFmtExponential::IntegerMantissa() const {
+  std::string number;
+  AddD(number, 0);
+  AddI(number, 1);
+  return number;
 }
 
-double TAmtFmtExponential::PowerValue(const std::u32string &mantissa, std::size_t expSign,
+double TAmtFmtExponential::PowerValue(const std::string &mantissa, std::size_t expSign,
                                       std::size_t expDigits) const {
   const long double m = ReadMantissa(mantissa);
-  const int exponent = StrToInt(AmtNarrow(std::u32string(D(expSign)) + I(expDigits)));
+  std::string exponentText;
+  for (char32_t ch : D(expSign))
+    AddChar(exponentText, ch, false);
+  AddI(exponentText, expDigits, false);
+  const int exponent = StrToInt(exponentText);
   if (m == 0)
     return static_cast<double>(m); // zero times any power of ten, even one beyond range
   const long double product = m * std::pow(10.0L, static_cast<long double>(exponent));

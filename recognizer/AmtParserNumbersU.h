@@ -79,9 +79,14 @@ public:
 
 protected:
   std::u32string_view D(std::size_t n) const { return Elements[n]->Data(); }
-  std::u32string I(std::size_t n) const; // integer element n's value in decimal
   bool IsPlus(std::size_t n) const { return D(n) == U"+"; }
-  double ReadMantissa(const std::u32string &text) const;
+  // The number text that Value reads, built up in place: a character, the characters of element
+  // n, or integer element n's value in decimal (leading zeros gone); with pointRead the decimal
+  // separator in force becomes '.'.
+  void AddChar(std::string &out, char32_t ch, bool pointRead = true) const;
+  void AddD(std::string &out, std::size_t n) const;
+  void AddI(std::string &out, std::size_t n, bool pointRead = true) const;
+  double ReadMantissa(const std::string &number) const;
   void AddElements(std::initializer_list<std::uint8_t> kinds);
   TAmtFETextBased &TextElement(std::size_t n) const;
 };
@@ -128,13 +133,13 @@ public:
 
 protected:
   // mantissa times 10 to the power of the exponent, computed in extended precision.
-  double PowerValue(const std::u32string &mantissa, std::size_t expSign, std::size_t expDigits) const;
+  double PowerValue(const std::string &mantissa, std::size_t expSign, std::size_t expDigits) const;
   // Kind, the signs from D(mantissaSign) and D(exponentSign), and a pattern with the text
   // written between mantissa and exponent: the elements from patternFirst to patternLast.
   std::unique_ptr<TOutputFormat> MakeOutputFormat(std::uint8_t kind, std::size_t exponentSign,
                                                   std::size_t patternFirst, std::size_t patternLast) const;
-  std::u32string PointMantissa() const;   // D(0) + I(1) + DS + D(3)
-  std::u32string IntegerMantissa() const; // D(0) + I(1)
+  std::string PointMantissa() const;   // D(0) + I(1) + DS + D(3)
+  std::string IntegerMantissa() const; // D(0) + I(1)
 };
 
 class TAmtFmtExponentialScientific : public TAmtFmtExponential {

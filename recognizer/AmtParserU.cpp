@@ -30,14 +30,18 @@ void TAmtCharBuffer::PushBack(char32_t ch) {
   FBuf[FBack++] = ch;
 }
 
-void TAmtCharBuffer::Assign(const char32_t *chars, std::size_t count) {
+char32_t *TAmtCharBuffer::Prepare(std::size_t count) {
   if (FBuf.size() < count + 2) {
     FFront = FBack = 0;
     FBuf.assign((count + 8) * 2, U'\0');
   }
   FFront = (FBuf.size() - count) / 2;
   FBack = FFront + count;
-  std::copy(chars, chars + count, FBuf.begin() + static_cast<std::ptrdiff_t>(FFront));
+  return FBuf.data() + FFront;
+}
+
+void TAmtCharBuffer::Assign(const char32_t *chars, std::size_t count) {
+  std::copy(chars, chars + count, Prepare(count));
 }
 
 void TAmtCharBuffer::PushFront(char32_t ch) {
@@ -65,12 +69,18 @@ void TAmtFormatElement::AppendChar(char32_t Ch) {
 // ---- TAmtFormat -------------------------------------------------------------------------------
 
 void TAmtFormat::Reset() {
+  const int count = static_cast<int>(Elements.size());
+  const bool knownDirty = FResetCount == Elements.size();
+  if (knownDirty && State == msReady && FFedHigh < 0) {
+    // Nothing offered since the last reset (a text scanned by the shortcut leaves most formats
+    // so): only the direction may have changed.
+    CurrentIndex = Parser->Direction == AmtForward ? 0 : count - 1;
+    return;
+  }
   State = msReady;
   // Elements are offered characters only at CurrentIndex, so only those between the index an
   // attempt began at and the furthest one it reached need a reset; the first reset, and any after
   // the element list has changed, resets them all.
-  const int count = static_cast<int>(Elements.size());
-  const bool knownDirty = FResetCount == Elements.size();
   const int from = knownDirty ? std::max(FFedLow, 0) : 0;
   const int to = knownDirty ? std::min(FFedHigh, count - 1) : count - 1;
   for (int i = from; i <= to; ++i)

@@ -57,6 +57,8 @@ public:
   void DropFront() { ++FFront; }
   void DropBack() { --FBack; }
   void Assign(const char32_t *chars, std::size_t count);
+  // Makes the content count characters long and returns where the caller writes them.
+  char32_t *Prepare(std::size_t count);
   std::u32string_view View() const { return {FBuf.data() + FFront, FBack - FFront}; }
   std::size_t Length() const { return FBack - FFront; }
   bool Empty() const { return FFront == FBack; }
@@ -87,7 +89,7 @@ public:
   TAmtMatchState State = TAmtMatchState::msIdle;
 
 protected:
-  friend class TAmtNumberScanner; // hands a whole match to the element at once
+  friend class TAmtNumberReader; // hands a whole match to the element at once
   TAmtCharBuffer FData;
 };
 
@@ -115,6 +117,8 @@ protected:
 
 private:
   friend class TAmtNumberScanner; // hands a whole match to the format at once
+  friend class TAmtBackwardScanner;
+  friend class TAmtNumberReader;
   bool IsLastInScanOrder() const;
   // The elements that hold the match: from the first to CurrentIndex forward, from CurrentIndex
   // to the last backward.
@@ -223,9 +227,10 @@ private:
 
   void ConcludeAttempt(std::size_t length);
 
-  friend class TAmtStartFilter;   // probes the formats with its own characters
-  friend class TAmtNumberScanner; // moves the scan on as the formats would have
-  friend class TAmtNumberReader;  // reads the narrowed text
+  friend class TAmtStartFilter;     // probes the formats with its own characters
+  friend class TAmtNumberScanner;   // moves the scan on as the formats would have
+  friend class TAmtBackwardScanner; // the same, from the end
+  friend class TAmtNumberReader;    // reads the narrowed text
 
   mutable std::u32string FText; // the characters, once made
   mutable bool FTextMade = true;
@@ -240,7 +245,7 @@ private:
   char32_t FDecimalInForce = U'.';
   char32_t FThousandInForce = U',';
   std::unique_ptr<TAmtScanShortcut> FShortcut;
-  bool FMatchPending = false; // MatchFormat's elements still wait for the shortcut's match
+  bool FMatchPending = false;    // MatchFormat's elements still wait for the shortcut's match
   std::uint64_t FTextSerial = 0; // counts SetText calls, so a shortcut knows a new text
 };
 

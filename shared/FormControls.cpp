@@ -1,5 +1,7 @@
 #include "FormControls.h"
 
+#include <algorithm>
+
 QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place) {
   auto *label = new QLabel(caption, parent);
   label->setGeometry(place);
@@ -11,4 +13,21 @@ QLabel *MakeAutoSizeLabel(QWidget *parent, const QString &caption, int x, int y)
   label->move(x, y);
   label->adjustSize();
   return label;
+}
+
+void PlaceCaptionedRow(int left, int top, int right, std::initializer_list<TCaptioned> columns) {
+  int used = 0;
+  for (const TCaptioned &c : columns) {
+    c.Caption->adjustSize();
+    used += std::max(c.Caption->width(), c.Control->width());
+  }
+  const int count = static_cast<int>(columns.size());
+  const int gap = count > 1 ? std::max(4, (right - left - used) / (count - 1)) : 0;
+  int x = left;
+  for (const TCaptioned &c : columns) {
+    const int captionHeight = c.Caption->height();
+    c.Caption->move(x, top);
+    c.Control->move(x, top + captionHeight + 2);
+    x += std::max(c.Caption->width(), c.Control->width()) + gap;
+  }
 }

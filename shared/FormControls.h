@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 // A label with a fixed place.
 QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place);
 
@@ -19,3 +21,12 @@ template <class Button> Button *MakeButton(QWidget *parent, const QString &capti
   button->setGeometry(place);
   return button;
 }
+
+// Captions over their controls, side by side from left to right: each column is as wide as its
+// caption in the font in use or its control, whichever is wider, and the room left up to right
+// is shared out as gaps between the columns. The controls keep their widths.
+struct TCaptioned {
+  QLabel *Caption;
+  QWidget *Control;
+};
+void PlaceCaptionedRow(int left, int top, int right, std::initializer_list<TCaptioned> columns);

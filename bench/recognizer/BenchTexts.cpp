@@ -1,5 +1,6 @@
 #include "BenchTexts.h"
 
+#include <algorithm>
 #include <random>
 #include <string_view>
 
@@ -88,4 +89,36 @@ std::string MakeTableText(std::size_t bytes) {
   }
   text.resize(bytes);
   return text;
+}
+
+namespace {
+
+// The pieces of text between the ends of separator, each with its separator, until count.
+void SplitInto(std::vector<std::string> &out, const std::string &text, std::string_view separator,
+               std::size_t count) {
+  std::size_t from = 0;
+  while (out.size() < count) {
+    const std::size_t end = text.find(separator, from);
+    if (end == std::string::npos)
+      return;
+    out.emplace_back(text, from, end + separator.size() - from);
+    from = end + separator.size();
+  }
+}
+
+} // namespace
+
+std::vector<std::string> MakeSentences(std::size_t count) {
+  // About 90 bytes a prose sentence and a table row: enough text for count / 2 of each.
+  const std::size_t bytes = count * 120;
+  std::vector<std::string> prose, rows, sentences;
+  SplitInto(prose, MakeProseText(bytes), ". ", count / 2);
+  SplitInto(rows, MakeTableText(bytes), "\r\n", count - count / 2);
+  for (std::size_t i = 0; i < std::max(prose.size(), rows.size()); ++i) {
+    if (i < prose.size())
+      sentences.push_back(std::move(prose[i]));
+    if (i < rows.size())
+      sentences.push_back(std::move(rows[i]));
+  }
+  return sentences;
 }

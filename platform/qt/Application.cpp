@@ -66,8 +66,9 @@ TApplication &Application() {
 }
 
 void TApplication::SetTitle(const std::string &title) {
+  // Kept to ourselves, not given to Qt as the display name: the window system would add it to
+  // every window and message box title, which must read as the product gives them.
   FTitle = title;
-  QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
 void TApplication::Guard(const std::function<void()> &handler) noexcept {

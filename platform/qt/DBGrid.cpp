@@ -86,6 +86,9 @@ void TDBGrid::SetOptions(TDBGridOptions options) {
                       ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed
                       : QAbstractItemView::NoEditTriggers);
+  // Tab goes from cell to cell only where cells are edited; a read-only grid is one control of its
+  // window, and Tab leaves it for the next.
+  setTabKeyNavigation(options & dgEditing);
   horizontalHeader()->setVisible(options & dgTitles);
   verticalHeader()->setVisible(options & dgIndicator);
   setSelectionBehavior((options & dgRowSelect) ? QAbstractItemView::SelectRows

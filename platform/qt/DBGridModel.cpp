@@ -159,8 +159,7 @@ std::vector<TDBGridColumn> TDBGridModel::ShownColumns() const {
   return all;
 }
 
-// Rows already read stay while a record is edited or inserted: no other row can change then, and
-// none could be read again without storing the record.
+// Rows already read stay while a record is edited or inserted: no other row can change then.
 void TDBGridModel::Follow(bool valuesMayHaveChanged) {
   TBusy busy(FBusy);
   TClientDataSet *data = DataSet();
@@ -229,12 +228,10 @@ int TDBGridModel::CurrentRow() const {
 
 // Model: reading rows ---------------------------------------------------------------------------
 
-// Rows are read in place, leaving the cursor, the bound controls and AfterScroll alone. Rows not
-// read yet are read only while the dataset browses; while a record is edited or inserted the grid
-// keeps showing the rows it had.
+// Rows are read in place, leaving the cursor, the bound controls and AfterScroll alone; the stored
+// rows read the same while a record is edited or inserted, so the list stays whole meanwhile.
 bool TDBGridModel::CanRead() const {
-  TClientDataSet *data = DataSet();
-  return data && data->State() == TDataSetState::dsBrowse;
+  return DataSet() != nullptr;
 }
 
 void TDBGridModel::ReadBlock(int row) const {

@@ -4,8 +4,7 @@
 // Rows are read when the view asks for them, a block at a time, in place (the dataset's cursor does
 // not move), and kept until the dataset tells of a change, so a table of thousands of rows costs
 // only the rows on the screen. The current row is always read as it is now, so a row being edited
-// or inserted shows the values being typed; while one is, rows not yet read show blank until the
-// record is stored. An inserted row is shown last.
+// or inserted shows the values being typed. An inserted row is shown last.
 #include "DataSource.h"
 
 #include <QAbstractTableModel>

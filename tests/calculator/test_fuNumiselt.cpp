@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
 #include "../support/ModeSelectorAnswer.h"
 #include "../support/RegistryScope.h"
 #include "../support/SeparatorGuard.h"
@@ -43,6 +44,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using calculator::TfNumisel;
+using keyboard::Click;
+using keyboard::Press;
+using keyboard::Type;
 
 std::string Str(const QString &text) {
   return text.toStdString();
@@ -71,8 +75,7 @@ protected:
     Form->SetDataModule(Data.get());
     Form->SetModeSelector(Selector.get());
     Form->show();
-    Form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    keyboard::Activate(*Form);
   }
 
   // Changes one table file of the data folder before the program reads it.
@@ -91,32 +94,30 @@ protected:
     });
   }
 
-  // Clicks into the amount box and types, key by key.
+  // Clicks into the amount box (behind what it holds) and types, key by key.
   void TypeAmount(const QString &keys) {
-    Form->edtValue->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(Form->edtValue, keys);
+    Click(Form->edtValue);
+    Type(keys);
   }
   // Leaves the amount box with Tab.
-  void LeaveAmount() { QTest::keyClick(Form->edtValue, Qt::Key_Tab); }
-  // Enters a unit list and picks the unit named name with the mouse.
-  void Pick(TDBLookupComboBox *list, const QString &name) {
-    list->setFocus(Qt::MouseFocusReason);
-    const int index = list->findText(name);
-    ASSERT_GE(index, 0) << Str(name);
-    list->setCurrentIndex(index);
-    emit list->activated(index);
+  void LeaveAmount() {
+    ASSERT_EQ(Form->edtValue, QApplication::focusWidget());
+    Press(Qt::Key_Tab);
   }
-  // Types into the decimals box after selecting what it holds.
+  // Opens a unit list with the mouse and picks the unit named name.
+  void Pick(TDBLookupComboBox *list, const QString &name) { keyboard::Choose(list, name); }
+  // Clicks into the decimals box, selects what it holds and types.
   void TypeDecimals(const QString &keys) {
-    Form->cbbDecimals->setFocus(Qt::MouseFocusReason);
-    Form->cbbDecimals->lineEdit()->selectAll();
-    QTest::keyClicks(Form->cbbDecimals->lineEdit(), keys);
+    Click(Form->cbbDecimals->lineEdit());
+    ASSERT_EQ(Form->cbbDecimals, QApplication::focusWidget());
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type(keys);
   }
   // Presses the Mode button; in the selector the user moves to the mode shown as displayName
   // and closes the dialog with result.
   void SwitchMode(const QString &displayName, TModalResult result) {
     ExpectSelector(displayName, result);
-    Form->btnMode->click();
+    Click(Form->btnMode);
   }
   void ExpectSelector(const QString &displayName, TModalResult result) {
     Ui.ExpectDialog<TfrmCatSelect>([displayName, result](TfrmCatSelect &d) {
@@ -228,7 +229,7 @@ TEST_F(CalculatorWindow, TypedAmountIsConvertedAndCopiedWhenTheBoxIsLeft) {
   EXPECT_EQ(Form->btnClac, QApplication::focusWidget()) << "Tab skips the result box";
   // The Calculate button converts what the box holds, too.
   TypeAmount("0");
-  Form->btnClac->click();
+  Click(Form->btnClac);
   EXPECT_EQ("1,269.74", Str(Form->edtResult->text()));
   EXPECT_EQ("1,269.74", Ui.Clipboard);
 }
@@ -237,23 +238,51 @@ TEST_F(CalculatorWindow, OnlyDigitsSeparatorsAndEditingKeysReachTheAmount) {
   Start();
   TypeAmount("1a2,5-b.7 x+");
   EXPECT_EQ("12,5.7", Str(Form->edtValue->text()));
-  QTest::keyClick(Form->edtValue, Qt::Key_Backspace);
+  Press(Qt::Key_Backspace);
   EXPECT_EQ("12,5.", Str(Form->edtValue->text()));
   // The decimals box takes digits and backspace only.
   TypeDecimals("a,3");
   EXPECT_EQ("3", Str(Form->cbbDecimals->currentText()));
+  TypeDecimals("x-9y");
+  EXPECT_EQ("9", Str(Form->cbbDecimals->currentText()));
+  keyboard::Paste("-2"); // paste is no key of this box: nothing is pasted
+  EXPECT_EQ("9", Str(Form->cbbDecimals->currentText()));
 }
 
-TEST_F(CalculatorWindow, PastedTextThatIsNoNumberEmptiesResultAndClearsClipboard) {
+// Pasted text passes the amount's key filter as typed text does: what could not be typed is left
+// out, and a paste with nothing left changes nothing.
+TEST_F(CalculatorWindow, PastedTextKeepsOnlyWhatCouldBeTyped) {
+  Start();
+  struct Case {
+    QString Clipboard;
+    std::string Amount;
+    std::string Result;
+  };
+  const Case cases[] = {
+      {"EUR 1,234.50", "1,234.50", "1,567.49"},
+      {"-100", "100", "126.97"},
+      {"abc", "100", "126.97"}, // nothing to paste: the amount stays, selected as it was
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Str(c.Clipboard));
+    Press(Qt::Key_A, Qt::ControlModifier); // select all
+    keyboard::Paste(c.Clipboard);
+    EXPECT_EQ(c.Amount, Str(Form->edtValue->text()));
+    LeaveAmount();
+    EXPECT_EQ(c.Result, Str(Form->edtResult->text()));
+    EXPECT_EQ(c.Result, Ui.Clipboard);
+    keyboard::Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Form->edtValue, QApplication::focusWidget());
+  }
+}
+
+// An amount that does not read as a number gives no result and clears the clipboard.
+TEST_F(CalculatorWindow, AnAmountThatIsNoNumberEmptiesResultAndClearsClipboard) {
   Start();
   TypeAmount("100");
   LeaveAmount();
   ASSERT_EQ("126.97", Ui.Clipboard);
-  QGuiApplication::clipboard()->setText("abc");
-  Form->edtValue->setFocus(Qt::MouseFocusReason);
-  Form->edtValue->selectAll();
-  QTest::keyClick(Form->edtValue, Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ("abc", Str(Form->edtValue->text())) << "paste is one of the keys let through";
+  TypeAmount("1.2.3");
   const int writes = Ui.ClipboardWrites;
   LeaveAmount();
   EXPECT_EQ("", Str(Form->edtResult->text()));
@@ -266,12 +295,12 @@ TEST_F(CalculatorWindow, EmptyAmountNeverTouchesTheClipboard) {
   Start();
   Ui.Clipboard = "kept";
   TypeAmount("5");
-  QTest::keyClick(Form->edtValue, Qt::Key_Backspace);
+  Press(Qt::Key_Backspace);
   LeaveAmount();
-  Form->btnClac->click();
+  Click(Form->btnClac);
   Pick(Form->dbcbAppend, "Deutsche Mark");
   Pick(Form->dbcFind, "Euro");
-  Form->btnFlip->click();
+  Click(Form->btnFlip);
   TypeDecimals("6");
   EXPECT_EQ("", Str(Form->edtResult->text()));
   EXPECT_EQ("kept", Ui.Clipboard);
@@ -296,13 +325,15 @@ TEST_F(CalculatorWindow, ArrowKeysInAListMoveToTheNextUnit) {
   Start();
   TypeAmount("100");
   LeaveAmount();
-  Form->dbcbAppend->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Form->dbcbAppend, Qt::Key_Down); // from Euro to the symbol-font euro
+  for (int i = 0; i < 3; ++i) // back from the Calculate button past the amount and Flip
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(Form->dbcbAppend, QApplication::focusWidget());
+  Press(Qt::Key_Down); // from Euro to the symbol-font euro
   EXPECT_EQ("Euro (symbol font)", Form->dbcbAppend->Text());
   EXPECT_EQ("é", Str(Form->lblAppCurr->text()));
   EXPECT_EQ("Markface", Str(Form->lblAppCurr->font().family()));
   EXPECT_EQ("126.97", Str(Form->edtResult->text()));
-  QTest::keyClick(Form->dbcbAppend, Qt::Key_Down);
+  Press(Qt::Key_Down);
   EXPECT_EQ("Finnish Markka", Form->dbcbAppend->Text());
   EXPECT_EQ("mk", Str(Form->lblAppCurr->text()));
   EXPECT_EQ("MS Sans Serif", Str(Form->lblAppCurr->font().family()));
@@ -317,7 +348,7 @@ TEST_F(CalculatorWindow, FlipSwapsTheUnitsAndFlippingTwiceRestoresThem) {
   TypeAmount("100");
   LeaveAmount();
   ASSERT_EQ("112.67", Str(Form->edtResult->text())); // 100 x 2.20371 / 1.95583
-  Form->btnFlip->click();
+  Click(Form->btnFlip);
   EXPECT_EQ(Form->btnFlip, QApplication::focusWidget());
   EXPECT_EQ("Dutch Guilder", Form->dbcFind->Text());
   EXPECT_EQ("ƒ", Str(Form->lblFindCurr->text()));
@@ -325,7 +356,7 @@ TEST_F(CalculatorWindow, FlipSwapsTheUnitsAndFlippingTwiceRestoresThem) {
   EXPECT_EQ("DM", Str(Form->lblAppCurr->text()));
   EXPECT_EQ("88.75", Str(Form->edtResult->text()));
   EXPECT_EQ("88.75", Ui.Clipboard);
-  Form->btnFlip->click();
+  Click(Form->btnFlip);
   EXPECT_EQ("Deutsche Mark", Form->dbcFind->Text());
   EXPECT_EQ("Dutch Guilder", Form->dbcbAppend->Text());
   EXPECT_EQ("112.67", Str(Form->edtResult->text()));
@@ -348,20 +379,19 @@ TEST_F(CalculatorWindow, DecimalsBoxRewritesTheResult) {
     SCOPED_TRACE(Str(c.Typed));
     TypeDecimals(c.Typed);
     if (c.Typed.isEmpty())
-      QTest::keyClick(Form->cbbDecimals->lineEdit(), Qt::Key_Backspace);
+      Press(Qt::Key_Backspace);
     EXPECT_EQ(c.Result, Str(Form->edtResult->text()));
     EXPECT_EQ(c.Result, Ui.Clipboard);
   }
   // Picking from the list works as typing does.
-  Form->cbbDecimals->setCurrentIndex(2);
-  emit Form->cbbDecimals->activated(2);
+  keyboard::Choose(Form->cbbDecimals, "3");
   EXPECT_EQ("126.974", Str(Form->edtResult->text()));
   // The box takes only digits, yet Tab and Shift+Tab leave it and type nothing.
   TypeDecimals("2");
-  QTest::keyClick(Form->cbbDecimals->lineEdit(), Qt::Key_Tab);
+  Press(Qt::Key_Tab);
   EXPECT_EQ(Form->BitBtn1, QApplication::focusWidget());
-  Form->cbbDecimals->setFocus(Qt::MouseFocusReason);
-  QTest::keyClick(Form->cbbDecimals->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+  Click(Form->cbbDecimals->lineEdit());
+  Press(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(Form->btnClac, QApplication::focusWidget());
   EXPECT_EQ("2", Str(Form->cbbDecimals->currentText()));
 }
@@ -461,8 +491,8 @@ TEST_F(CalculatorWindow, QZWAsTheFirstThreeKeysTogglesTheClipboardMode) {
   }
   EXPECT_EQ("", Str(Form->edtValue->text())) << "the letters never reach the amount";
   // A button leaves letter keys to the window that holds it: each key still counts once.
-  Form->btnClac->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(Form->btnClac, "QZW");
+  Click(Form->btnClac); // a click is no key
+  Type("QZW");
   EXPECT_TRUE(Form->cbxAutoMod->isHidden());
 }
 
@@ -473,7 +503,7 @@ TEST_F(CalculatorWindow, AutoClipboardModeConvertsTheClipboardWhenTheProgramIsAc
   EXPECT_EQ("", Str(Form->edtValue->text())) << "Normal mode leaves the clipboard alone";
   TypeAmount("QZW");
   ASSERT_TRUE(Form->cbxAutoMod->isVisible());
-  Form->cbxAutoMod->setCurrentIndex(Form->cbxAutoMod->findText("Auto Clipboard"));
+  keyboard::Choose(Form->cbxAutoMod, "Auto Clipboard");
   Application().Activate();
   EXPECT_EQ("50", Str(Form->edtValue->text()));
   EXPECT_EQ("63.49", Str(Form->edtResult->text()));
@@ -498,7 +528,7 @@ TEST_F(CalculatorWindow, UpdateDataReloadsTheTablesButKeepsTheUsersChoices) {
     units.FieldByName("Text").SetAsString("Lm");
     units.Post();
   });
-  Form->btnUpdate->click();
+  Click(Form->btnUpdate);
   EXPECT_EQ(1, Ui.BusyCount);
   EXPECT_EQ(0, Ui.BusyDepth);
   EXPECT_EQ("3", Str(Form->cbbDecimals->currentText()));
@@ -516,7 +546,7 @@ TEST_F(CalculatorWindow, FailedUpdateIsShownAndTheWindowStays) {
   Start();
   fs::remove(FDir / "data" / "Categories.Cfg");
   Ui.ExpectError(LoadErrorNow());
-  Form->btnUpdate->click();
+  Click(Form->btnUpdate);
   EXPECT_TRUE(Form->isVisible());
   EXPECT_EQ(0, Ui.BusyDepth);
 }
@@ -526,7 +556,7 @@ TEST_F(CalculatorWindow, FailedModeSwitchIsShownAndTheWindowStays) {
   fs::remove(FDir / "data" / "Length.dat");
   ExpectSelector("lengths", mrOk);
   Ui.ExpectError(LoadErrorNow());
-  Form->btnMode->click();
+  Click(Form->btnMode);
   EXPECT_TRUE(Form->isVisible());
   EXPECT_EQ(1, Ui.BusyCount);
   EXPECT_EQ(0, Ui.BusyDepth) << "the hourglass goes when the error passes";
@@ -534,17 +564,18 @@ TEST_F(CalculatorWindow, FailedModeSwitchIsShownAndTheWindowStays) {
 
 TEST_F(CalculatorWindow, HelpAboutAndClose) {
   Start();
-  Form->SpeedButton1->click();
+  Click(Form->SpeedButton1);
   EXPECT_EQ(std::vector<int>{3000}, Ui.HelpShown);
   Ui.ExpectDialog<TfAboutUS>([](TfAboutUS &about) {
     EXPECT_EQ("Ns Converter", Str(about.lblTytle->text()));
     EXPECT_EQ(about.lblTytle->geometry().right() + 1 + 4, about.lblTm->x());
     EXPECT_EQ(about.lblTm->geometry().right() + 1 + 4, about.lblVersion->x());
-    about.btnOK->click();
+    keyboard::Activate(about);
+    Click(about.btnOK);
     return static_cast<TModalResult>(about.result());
   });
-  Form->BitBtn1->click();
-  QTest::keyClick(Form->edtValue, Qt::Key_Escape);
+  Click(Form->BitBtn1);
+  Press(Qt::Key_Escape);
   EXPECT_FALSE(Form->isVisible()) << "Esc presses Close";
 }
 

@@ -1,7 +1,7 @@
 // The number parser's shortcut: when it takes a scan and when it leaves it to the formats, that
 // a match it found reads like one the formats found, and that hostile texts (long runs of
 // separators and digits, long runs of skip characters) are read in time in proportion to their
-// length, with the matches the formats find.
+// length, with the matches the formats find, in both directions.
 #include <gtest/gtest.h>
 
 #include "AmtNumberScannerU.h"
@@ -47,22 +47,24 @@ TEST(AmtNumberScanner, HostileRunsAreReadInProportionToTheirLength) {
       {"1.5e", "", 1},   // exponents that never come
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.Piece);
-    const std::size_t times = 200000 / c.Piece.size();
-    const std::string text = Repeat(c.Piece, times) + c.Ending;
-    TCountingParser parser;
-    const std::vector<TAmtMatch> matches = CollectMatches(parser, text, AmtForward);
-    if (c.MatchesPerPiece >= 0) {
-      EXPECT_EQ(matches.size(),
-                static_cast<std::size_t>(c.MatchesPerPiece) * times + (c.Ending == "1" ? 1 : 0));
-    }
-    EXPECT_LT(parser.Scanner->CharsRead(), static_cast<std::int64_t>(8 * text.size()));
+    for (const std::uint8_t direction : {AmtForward, AmtBackward}) {
+      SCOPED_TRACE(c.Piece + (direction == AmtForward ? " forward" : " backward"));
+      const std::size_t times = 200000 / c.Piece.size();
+      const std::string text = Repeat(c.Piece, times) + c.Ending;
+      TCountingParser parser;
+      const std::vector<TAmtMatch> matches = CollectMatches(parser, text, direction);
+      if (c.MatchesPerPiece >= 0) {
+        EXPECT_EQ(matches.size(),
+                  static_cast<std::size_t>(c.MatchesPerPiece) * times + (c.Ending == "1" ? 1 : 0));
+      }
+      EXPECT_LT(parser.Scanner->CharsRead(), static_cast<std::int64_t>(8 * text.size()));
 
-    // The same start of the text, short enough for the formats fed element by element.
-    const std::string start = Repeat(c.Piece, 300) + c.Ending;
-    TAmtNumberParser plain;
-    plain.FastScan = false;
-    EXPECT_EQ(CollectMatches(parser, start, AmtForward), CollectMatches(plain, start, AmtForward));
+      // The same start of the text, short enough for the formats fed element by element.
+      const std::string start = Repeat(c.Piece, 300) + c.Ending;
+      TAmtNumberParser plain;
+      plain.FastScan = false;
+      EXPECT_EQ(CollectMatches(parser, start, direction), CollectMatches(plain, start, direction));
+    }
   }
 }
 
@@ -77,7 +79,7 @@ TEST(AmtNumberScanner, TakesTheScansItCanDecideAndLeavesTheOthersToTheFormats) {
   };
   const Case cases[] = {
       {"forward, no handler", [](TAmtNumberParser &) {}, AmtForward, true},
-      {"backward", [](TAmtNumberParser &) {}, AmtBackward, false},
+      {"backward", [](TAmtNumberParser &) {}, AmtBackward, true},
       {"a superscript handler",
        [](TAmtNumberParser &p) { p.OnSuperscriptCheck = [](char32_t, int, bool &) {}; }, AmtForward, true},
       {"a separator the notations use", [](TAmtNumberParser &p) { p.SetThousandSeparator(U'x'); }, AmtForward,

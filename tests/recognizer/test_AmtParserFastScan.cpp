@@ -1,9 +1,8 @@
 // The fast scan against the plain element-by-element scan, over many random texts: both must find
 // the same numbers at the same positions with the same values, output formats, element texts and
 // resume positions, and count the same skip characters, in both directions, with both separator
-// styles, with and without a superscript handler. Forward without a handler the fast scan is the
-// number scanner's own reading of the eleven notations; otherwise it is the formats with the
-// start filter.
+// styles, with and without a superscript handler. The fast scan is the number scanner's own
+// reading of the eleven notations, forward and backward.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,19 +66,20 @@ std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &te
   }
   // Where the scan ended, the skip characters it stepped over on the way, and what a scan that
   // found nothing leaves as the match (no text, no position).
-  results.push_back({parser.MatchText, parser.MatchPosition, "end", "", "", "", parser.CurrentPos,
-                     parser.SkippedTotal});
+  results.push_back(
+      {parser.MatchText, parser.MatchPosition, "end", "", "", "", parser.CurrentPos, parser.SkippedTotal});
   return results;
 }
 
 // Texts made of the pieces numbers are made of, and of the characters around them.
 std::u32string RandomText(std::mt19937 &random) {
   static const std::u32string pieces[] = {
-      U"0",      U"1",      U"5",       U"9",  U"42",        U"007",    U".",     U",",   U"+",   U"-",
-      U"e",      U"E",      U"x",       U"X",  U"*",         U"10",     U" ",     U"  ",  U"\a",  U"\n",
-      U"a",      U"z",      U"\t",      U"é",  U"1,234",     U"1.5",    U"e-3",   U"*10", U"x10", U"1,000",
-      U",,",     U"000",    U"\n\n",    U".,", U" * 10",     U" x 10-", U"1e",    U"+.",  U"中",  U"123,45",
-      U"2.5*10", U"15x10+", U"7 X 10-", U"\r", U"12,500.25", U"-3.14",  U"1.5e-3"};
+      U"0",     U"1",      U"5",     U"9",      U"42",     U"007",    U".",       U",",     U"+",
+      U"-",     U"e",      U"E",     U"x",      U"X",      U"*",      U"10",      U" ",     U"  ",
+      U"\a",    U"\n",     U"a",     U"z",      U"\t",     U"é",      U"1,234",   U"1.5",   U"e-3",
+      U"*10",   U"x10",    U"1,000", U",,",     U"000",    U"\n\n",   U".,",      U" * 10", U" x 10-",
+      U"1e",    U"+.",     U"中",    U"123,45", U"2.5*10", U"15x10+", U"7 X 10-", U"\r",    U"12,500.25",
+      U"-3.14", U"1.5e-3", U",000",  U"10-5",   U"x105",   U"-,5",    U"1\a2",    U".E"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 24);
   std::u32string text;
@@ -116,10 +116,10 @@ TEST(AmtParserFastScan, FindsWhatThePlainScanFinds) {
   std::size_t questions = 0;
   for (int round = 0; round < rounds; ++round) {
     const std::u32string text = RandomText(random);
-    // Three rounds in four forward, where the number scanner reads the text itself.
-    const std::uint8_t direction = round % 4 == 3 ? AmtBackward : AmtForward;
-    const bool comma = (round / 4) % 2 == 1;
-    const bool host = round % 4 == 2 || round % 8 == 7;
+    // Every combination of direction, separator style and host in turn.
+    const std::uint8_t direction = round % 2 == 1 ? AmtBackward : AmtForward;
+    const bool comma = (round / 2) % 2 == 1;
+    const bool host = (round / 4) % 2 == 1;
     fast.OnSuperscriptCheck = host ? fastHost.Handler() : nullptr;
     plain.OnSuperscriptCheck = host ? plainHost.Handler() : nullptr;
     for (TAmtNumberParser *parser : {&fast, &plain}) {

@@ -67,7 +67,8 @@ TEST(Application, TitleHelpFolderAndTermination) {
   TQtTestUi ui;
   Application().SetTitle("Sumwise");
   EXPECT_EQ("Sumwise", Application().Title());
-  EXPECT_EQ("Sumwise", QGuiApplication::applicationDisplayName().toStdString());
+  EXPECT_EQ(QCoreApplication::applicationName(), QGuiApplication::applicationDisplayName())
+      << "no display name for the window system to add to every title";
 
   Application().HelpFile = "VALUTRIX.HLP";
   EXPECT_EQ(TApplication::ProgramFolder() + "/help", Application().HelpFolder());

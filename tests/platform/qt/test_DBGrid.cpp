@@ -2,9 +2,13 @@
 #include "DBGrid.h"
 #include "QtTestUi.h"
 
+#include "../../support/Keyboard.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QPainter>
 #include <QTest>
 
@@ -185,6 +189,49 @@ TEST(DBGrid, MovingOffAnEditedRowStoresItAndARefusedStoreKeepsTheHighlight) {
   EXPECT_EQ(2, f.Grid.currentIndex().row()) << "the highlight goes back to the row still edited";
 }
 
+// A new record is stored, the cursor goes to it by a search and it is edited again at once, as the
+// configuration window does with a unit just added: every other row still shows its name.
+TEST(DBGrid, RowsStayShownWhileARecordIsEditedOrInserted) {
+  TGridFixture f;
+  f.Modes.Table.SetIndexName("Name");
+  f.Modes.Add("Area");
+  ASSERT_TRUE(f.Modes.Table.Locate("DisplayName", TVarValue(std::string("Area"))));
+  f.Modes.Table.Edit();
+  f.Grid.grab();
+  EXPECT_EQ((std::vector<std::string>{"Area", "Currency", "Length", "Weight"}), f.Shown());
+  EXPECT_EQ(0, f.Grid.currentIndex().row()) << "the highlight is on the record being edited";
+  f.Modes.Table.Cancel();
+  f.Modes.Table.Close();
+  f.Modes.Table.Open(); // nothing read yet
+  f.Modes.Table.Append();
+  f.Grid.grab();
+  EXPECT_EQ((std::vector<std::string>{"Area", "Currency", "Length", "Weight", ""}), f.Shown());
+}
+
+// Tab leaves a read-only grid for the next control, as in any dialog; the arrows move the rows.
+TEST(DBGrid, TabLeavesAReadOnlyGrid) {
+  TQtTestUi ui;
+  TModes modes;
+  QWidget window;
+  auto *grid = new TDBGrid(&window);
+  grid->SetDataSource(&modes.Source);
+  grid->setGeometry(0, 0, 200, 120);
+  auto *next = new QPushButton(QStringLiteral("Next"), &window);
+  next->setGeometry(0, 124, 80, 24);
+  window.show();
+  keyboard::Activate(window);
+  grid->setFocus(Qt::MouseFocusReason);
+  keyboard::Press(Qt::Key_Down);
+  EXPECT_EQ("Currency", modes.Current());
+  keyboard::Tab();
+  EXPECT_EQ(next, QApplication::focusWidget());
+  EXPECT_EQ("Currency", modes.Current()) << "Tab moved no row";
+  keyboard::Press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(grid, QApplication::focusWidget());
+  grid->SetOptions(TDBGrid::DefaultOptions | dgEditing);
+  EXPECT_TRUE(grid->tabKeyNavigation()) << "in an editing grid Tab goes from cell to cell";
+}
+
 // Reading the rows to show leaves the cursor where the form put it; nothing may notice.
 TEST(DBGrid, ReadingRowsLeavesCursorEventsAndOtherControlsAlone) {
   TGridFixture f;
@@ -229,8 +276,9 @@ TEST(DBGrid, ThousandsOfRowsAreReadABlockAtATime) {
   notices = 0;
   EXPECT_EQ("Mode 4000", f.Grid.model()->index(4003, 0).data().toString().toStdString())
       << "rows read before the edit still show";
-  EXPECT_EQ("", f.Grid.model()->index(100, 0).data().toString().toStdString())
-      << "rows not read cannot be read without storing the record";
+  EXPECT_EQ("Mode 97", f.Grid.model()->index(100, 0).data().toString().toStdString())
+      << "rows not read yet are read in place, the record still being edited";
+  EXPECT_EQ("First", f.Grid.model()->index(0, 0).data().toString().toStdString());
   EXPECT_EQ(0, notices);
   EXPECT_EQ(TDataSetState::dsEdit, f.Modes.Table.State());
 }

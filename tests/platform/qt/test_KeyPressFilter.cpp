@@ -3,9 +3,12 @@
 #include "KeyPressFilter.h"
 #include "QtTestUi.h"
 
+#include "../../support/Keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -36,6 +39,9 @@ TEST(KeyPressFilter, KeyCodesAsTheHandlersSeeThem) {
       {Qt::Key_C, Qt::ControlModifier, "\x03", 3},
       {Qt::Key_V, Qt::ControlModifier, "\x16", 22},
       {Qt::Key_X, Qt::ControlModifier, "\x18", 24},
+      {Qt::Key_Insert, Qt::ShiftModifier, "", 22},  // the other paste key
+      {Qt::Key_Insert, Qt::ControlModifier, "", 3}, // copy
+      {Qt::Key_Delete, Qt::ShiftModifier, "", 24},  // cut
       {Qt::Key_Tab, Qt::NoModifier, "\t", 0},        // moves the focus, types nothing
       {Qt::Key_Backtab, Qt::ShiftModifier, "\t", 0}, // Shift+Tab, likewise
       {Qt::Key_Tab, Qt::ControlModifier, "\t", 0},
@@ -113,6 +119,85 @@ TEST(KeyPressFilter, EditableComboBoxIsFilteredOnceAndHandlerErrorsAreGuarded) {
   EXPECT_EQ(4, calls);
   ui.ExpectError("no such key");
   QTest::keyClicks(combo.lineEdit(), "!");
+}
+
+// A window with a digits-only edit and an editable combo box that drops signs, both focused and
+// typed into as the keyboard does it: the keys go to the focused widget, which for a combo box is
+// the box itself, not its edit.
+class FilteredWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Amount->setGeometry(0, 0, 120, 22);
+    Combo->setGeometry(0, 26, 120, 22);
+    Combo->setEditable(true);
+    Combo->addItems({"0", "2"});
+    SetOnKeyPress(Amount, AmountKeys);
+    SetOnKeyPress(Combo, [this](char32_t &key) {
+      Seen.push_back(key);
+      if (key == U'-' || key == U'+')
+        key = 0;
+    });
+    Window.show();
+    keyboard::Activate(Window);
+  }
+
+  TQtTestUi Ui;
+  QWidget Window;
+  QLineEdit *Amount = new QLineEdit(&Window);
+  QComboBox *Combo = new QComboBox(&Window);
+  std::vector<char32_t> Seen;
+};
+
+TEST_F(FilteredWindow, KeysTypedIntoTheFocusedComboBoxPassItsFilter) {
+  keyboard::Click(Combo->lineEdit());
+  ASSERT_EQ(Combo, QApplication::focusWidget()) << "a combo box takes the focus for its edit";
+  Combo->lineEdit()->clear();
+  keyboard::Type("-+a5");
+  EXPECT_EQ("a5", Combo->currentText().toStdString());
+  EXPECT_EQ((std::vector<char32_t>{U'-', U'+', U'a', U'5'}), Seen) << "each key seen once";
+  keyboard::Press(Qt::Key_Tab);
+  EXPECT_EQ(Amount, QApplication::focusWidget());
+}
+
+TEST_F(FilteredWindow, PastedTextIsFilteredAsIfTyped) {
+  struct Case {
+    QWidget *Box;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    QString Clipboard;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {Amount, Qt::Key_V, Qt::ControlModifier, "EUR 1,234.50-", "1,234.50"},
+      {Amount, Qt::Key_Insert, Qt::ShiftModifier, "x-9y", "9"},
+      {Amount, Qt::Key_V, Qt::ControlModifier, "abc", ""},
+      {Combo, Qt::Key_V, Qt::ControlModifier, "-3", "3"},
+      {Combo, Qt::Key_Insert, Qt::ShiftModifier, "+-6", "6"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Clipboard.toStdString());
+    keyboard::Click(c.Box);
+    QLineEdit *edit = c.Box == Combo ? Combo->lineEdit() : Amount;
+    edit->clear();
+    QGuiApplication::clipboard()->setText(c.Clipboard);
+    keyboard::Press(c.Key, c.Modifiers);
+    EXPECT_EQ(c.Expected, edit->text().toStdString());
+  }
+}
+
+TEST_F(FilteredWindow, APasteKeyTheHandlerDropsPastesNothing) {
+  auto *digits = new QLineEdit(&Window);
+  digits->setGeometry(0, 52, 120, 22);
+  digits->show();
+  SetOnKeyPress(digits, [](char32_t &key) {
+    if (key < U'0' || key > U'9')
+      key = 0; // digits only: Ctrl+V is no digit
+  });
+  keyboard::Click(digits);
+  keyboard::Type("12");
+  keyboard::Paste("34");
+  EXPECT_EQ("12", digits->text().toStdString());
+  EXPECT_FALSE(digits->acceptDrops()) << "nor can text be dragged in";
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+// Every form and dialog of the programs as a user finds it: no caption cut off with the fonts in
+// use, no control reaching out of its window, no title with anything added. Each is checked as it
+// stands when the user meets it: the programs' windows with their data loaded (captions are filled
+// in from the mode's words) and every panel the user can open shown.
+#include "Application.h"
+#include "QtPorts.h"
+#include "StylePicker.h"
+#include "fNewCatU.h"
+#include "fuAboutUS.h"
+#include "fuCantFindData.h"
+#include "dmuNumisel.h"
+#include "fuNumiselt.h"
+
+#include "../config/TallysetFixture.h"
+#include "../support/FormFit.h"
+#include "../support/Keyboard.h"
+#include "../support/RegistryScope.h"
+
+#include <QApplication>
+
+#include <fstream>
+
+namespace {
+
+using namespace tallyset_test;
+
+// A form, as the user meets it, and its name in the report.
+struct FormCase {
+  const char *Name;
+  QWidget *Form;
+};
+
+void ExpectFit(const FormCase &c) {
+  SCOPED_TRACE(c.Name);
+  ASSERT_NE(nullptr, c.Form);
+  c.Form->show();
+  for (const std::string &fault : formfit::FormFitFaults(*c.Form))
+    ADD_FAILURE() << fault;
+  c.Form->hide();
+}
+
+// The two programs on one installation: the configuration program's fixture, and the calculator
+// finding the same data folder through its registry file.
+class FormsFit : public TallysetWindow {
+protected:
+  void StartCalculator() {
+    std::ofstream(FDir / "machine") << "[Software\\Valutrix]\n\"PATH\"=\"" << ProgramDir() << "\"\n";
+    Calculator = std::make_unique<calculator::TfNumisel>();
+    CalculatorData = std::make_unique<TdmEuro>();
+    Calculator->SetDataModule(CalculatorData.get());
+    Calculator->SetModeSelector(Selector.get());
+    Calculator->show();
+    keyboard::Activate(*Calculator);
+  }
+  void TearDown() override {
+    Calculator.reset();
+    CalculatorData.reset();
+    TallysetWindow::TearDown();
+  }
+
+  RegistryScope FRegistry{(FDir / "machine").string(), (FDir / "user").string()};
+  std::unique_ptr<calculator::TfNumisel> Calculator;
+  std::unique_ptr<TdmEuro> CalculatorData;
+};
+
+TEST_F(FormsFit, TheConfigurationProgramsWindowAndDialogs) {
+  Application().SetTitle("Configuration"); // as the program starts
+  Start();
+  Form->btnMoreLess->click(); // the global settings panel open
+  ASSERT_TRUE(Form->pnlSettings->isVisible());
+  ChangeBase->SetUnitLabel(Form->UnitLabel);
+  Selector->pnlConfig->show();
+  config::TfCantFindData cantFind(*Dm, Form.get());
+  const FormCase cases[] = {
+      {"configuration window", Form.get()},
+      {"advanced options", Advanced.get()},
+      {"new unit", NewCurrency.get()},
+      {"base-unit change", ChangeBase.get()},
+      {"data folder not found", &cantFind},
+      {"mode selector with its management panel", Selector.get()},
+  };
+  for (const FormCase &c : cases)
+    ExpectFit(c);
+}
+
+TEST_F(FormsFit, TheCalculatorWindow) {
+  Application().SetTitle("Sumwise");
+  Start(); // the mode selector comes with it
+  StartCalculator();
+  keyboard::Click(Calculator->edtValue);
+  keyboard::Type("QZW"); // shows the hidden clipboard-mode switch
+  ASSERT_TRUE(Calculator->cbxAutoMod->isVisible());
+  ExpectFit({"calculator window", Calculator.get()});
+  Calculator->cbxAutoMod->hide();
+  Calculator->lblAutoMod->hide();
+  Calculator->cbxNumberFormat->show(); // hidden in the product; it must fit all the same
+  Calculator->lblFormat->show();
+  ExpectFit({"calculator window with its number style", Calculator.get()});
+}
+
+TEST_F(FormsFit, TheSharedDialogsAndMessageBoxes) {
+  Application().SetTitle("Sumwise");
+  TfNewCat newMode;
+  TfAboutUS about;
+  about.lblTytle->setText(QStringLiteral("Configuration"));
+  about.PlaceTitleLabels();
+  TfStylePicker stylePicker;
+  TBuiltMessageBox question =
+      BuildMessageBox({"Do you want to save the changes you made?", TMsgDlgType::mtWarning, mbYesNoCancel});
+  const FormCase cases[] = {
+      {"new mode", &newMode},
+      {"About box", &about},
+      {"style picker", &stylePicker},
+      {"message box", question.Box.get()},
+  };
+  for (const FormCase &c : cases)
+    ExpectFit(c);
+}
+
+} // namespace
