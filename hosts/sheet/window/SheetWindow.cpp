@@ -53,9 +53,13 @@ TSheetWindow::TSheetWindow(QWidget *parent) : QMainWindow(parent) {
                             QAbstractItemView::EditKeyPressed);
   grdCells->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grdCells->installEventFilter(this);
+  grdCells->setWordWrap(false); // a text too long for its cell runs on, as in the spreadsheet
+  grdCells->verticalHeader()->setDefaultSectionSize(grdCells->fontMetrics().height() + 6);
+  grdCells->horizontalHeader()->setDefaultSectionSize(80);
   layout->addWidget(grdCells, 1);
   tabSheets = new QTabBar(central);
   tabSheets->setShape(QTabBar::RoundedSouth);
+  tabSheets->setExpanding(false);
   layout->addWidget(tabSheets);
   setCentralWidget(central);
   BuildMenus();
@@ -70,6 +74,7 @@ TSheetWindow::TSheetWindow(QWidget *parent) : QMainWindow(parent) {
         return;
       FBook->ActiveSheet = index;
       FModel->SetSheet(FBook.get(), index);
+      FitColumns();
       grdCells->setCurrentIndex(FModel->index(0, 0));
       CurrentChanged();
     });
@@ -120,12 +125,26 @@ void TSheetWindow::ShowWorkbook(std::unique_ptr<TWorkbook> book, const std::stri
   tabSheets->setCurrentIndex(FBook->ActiveSheet);
   FModel->SetSheet(FBook.get(), FBook->ActiveSheet);
   const TSheet &sheet = FBook->Sheet(FBook->ActiveSheet);
-  for (const auto &[col, width] : sheet.ColWidths)
-    if (col < FModel->columnCount())
-      grdCells->setColumnWidth(col, int(width * 7 + 5)); // a character of the default font is about 7 pixels
+  FitColumns();
   grdCells->setCurrentIndex(FModel->index(sheet.ActiveCell.Row, sheet.ActiveCell.Col));
   CurrentChanged();
   UpdateTitle();
+}
+
+// Columns the file sizes keep their width (a character of the default font is about 7 pixels);
+// the others widen to what they show, so no value is cut off.
+void TSheetWindow::FitColumns() {
+  const TSheet &sheet = FBook->Sheet(FModel->Sheet());
+  const int standard = grdCells->horizontalHeader()->defaultSectionSize();
+  for (int col = 0; col < FModel->columnCount(); ++col) {
+    const auto width = sheet.ColWidths.find(col);
+    if (width != sheet.ColWidths.end())
+      grdCells->setColumnWidth(col, int(width->second * 7 + 5));
+    else {
+      grdCells->resizeColumnToContents(col);
+      grdCells->setColumnWidth(col, std::max(standard, grdCells->columnWidth(col)));
+    }
+  }
 }
 
 void TSheetWindow::OpenFile(const std::string &fileName) {

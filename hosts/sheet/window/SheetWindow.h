@@ -43,6 +43,7 @@ protected:
 
 private:
   void BuildMenus();
+  void FitColumns();
   void ShowWorkbook(std::unique_ptr<TWorkbook> book, const std::string &fileName);
   void Edit(TCellAddr addr, const std::string &text);
   void CurrentChanged();
