@@ -13,6 +13,9 @@ namespace {
 // The place of the euro sign in the symbol font the unit table names for it.
 constexpr char32_t SymbolFontEuro = 233;
 constexpr std::int32_t MaxFormatDecimals = 30;
+// The longest format code a sheet keeps; a longer one that cannot be read is left as it is, so
+// looking for its readable part stays cheap.
+constexpr std::size_t MaxFormatCodeLength = 255;
 
 std::string Quoted(std::string_view text) { return text.empty() ? std::string() : "\"" + std::string(text) + "\""; }
 
@@ -86,6 +89,8 @@ std::string ReplaceCurrencySymbols(std::string_view format, const std::string &s
   try {
     return RewriteTokens(sheetformat::TokenizeFormatCode(format), group);
   } catch (const sheetformat::EFormatCodeError &) {
+    if (format.size() > MaxFormatCodeLength)
+      return std::string(format);
     const std::size_t readable = ReadablePrefix(format);
     return RewriteTokens(sheetformat::TokenizeFormatCode(format.substr(0, readable)), group) +
            std::string(format.substr(readable));

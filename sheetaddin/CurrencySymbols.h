@@ -20,7 +20,8 @@ std::string NewCurrencyFormat(const std::string &symbol, std::int32_t decimals);
 // Kept: "_$" and "*$" (spacing and fill, no sign shown), a group that holds only a locale
 // ("[$-409]") and a currency written as plain text ("USD "). "General" is returned unchanged.
 // Where the format cannot be read to its end (an "[$" without "]", an open quote), the part that
-// can be read is rewritten and the rest is kept as it was.
+// can be read is rewritten and the rest is kept as it was; such a code longer than a sheet keeps
+// (255 characters) is returned unchanged.
 std::string ReplaceCurrencySymbols(std::string_view format, const std::string &symbol);
 
 // True when a cell with this format may be converted: percentages are ratios, not amounts.

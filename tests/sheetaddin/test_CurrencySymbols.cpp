@@ -91,6 +91,11 @@ TEST(CurrencySymbols, UnreadableRestIsKeptAsWritten) {
     SCOPED_TRACE(c.Format);
     EXPECT_EQ(c.Expected, ReplaceCurrencySymbols(c.Format, "EUR"));
   }
+  // Longer than any code a sheet keeps: unreadable, it is not searched for a readable part.
+  const std::string open = "$0" + std::string(300, ' ') + "[$USD";
+  EXPECT_EQ(open, ReplaceCurrencySymbols(open, "EUR"));
+  const std::string readable = "$0" + std::string(300, ' ');
+  EXPECT_EQ("[$EUR]0" + std::string(300, ' '), ReplaceCurrencySymbols(readable, "EUR"));
 }
 
 TEST(CurrencySymbols, SymbolTextKeepsEveryCharacter) {
