@@ -26,6 +26,14 @@ const TAutoBindings<TConverter> &TConverter::Bindings() {
   using A = TMemberArgs;
   static const auto bindings =
       TAutoBindings<TConverter>()
+          // The three a macro calls for every cell come first: members are looked up in this order.
+          .Method("IsValidConvertFormat",
+                  [](TConverter &, A &a) {
+                    return TVariant(TNsConverterComFrame::IsValidConvertFormat(a[0].AsString()));
+                  })
+          .Method("ConvertIt", [](TConverter &c, A &a) { return TVariant(c.Frame->ConvertIt(a[0].AsString())); })
+          .Method("GetExcelFormat",
+                  [](TConverter &c, A &a) { return TVariant(c.Frame->GetExcelFormat(a[0].AsString())); })
           .Get("ShowOptions", [](TConverter &c, A &) { return TVariant(c.Frame->ShowOptions); })
           .Put("ShowOptions",
                [](TConverter &c, A &a) {
@@ -47,10 +55,7 @@ const TAutoBindings<TConverter> &TConverter::Bindings() {
                     c.Frame->SelectCurrency();
                     return Done();
                   })
-          .Method("ConvertIt", [](TConverter &c, A &a) { return TVariant(c.Frame->ConvertIt(a[0].AsString())); })
           .Get("CurrSymbol", [](TConverter &c, A &) { return TVariant(c.Frame->CurrSymbol()); })
-          .Method("GetExcelFormat",
-                  [](TConverter &c, A &a) { return TVariant(c.Frame->GetExcelFormat(a[0].AsString())); })
           .Get("Canceled", [](TConverter &c, A &) { return TVariant(c.Frame->Canceled != 0); })
           .Get("ConvertMode", [](TConverter &c, A &) { return TVariant(std::int32_t(c.Frame->ConvertMode)); })
           // Stored as a byte: only 0, 1 and 2 name a mode, and a caller reads back what was kept.
@@ -65,10 +70,6 @@ const TAutoBindings<TConverter> &TConverter::Bindings() {
                     return Done();
                   })
           .Get("ConvertDependencies", [](TConverter &c, A &) { return TVariant(c.Frame->ConvertDependencies); })
-          .Method("IsValidConvertFormat",
-                  [](TConverter &, A &a) {
-                    return TVariant(TNsConverterComFrame::IsValidConvertFormat(a[0].AsString()));
-                  })
           .Method("InsetRowColDialog", [](TConverter &c, A &) { return TVariant(c.Frame->InsetRowColDialog()); });
   return bindings;
 }
