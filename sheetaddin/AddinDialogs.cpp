@@ -49,8 +49,10 @@ void InstallAddinUi() {
   static TOwnLoopMessages messages;
   static TQtCursorPort cursor;
   SetModalHook(&modal);
+  // Installed over the defaults: the window system's defaults, set when a part of the library first
+  // needs the application object, would show message boxes in a way only a program can.
   TUiPorts ports;
   ports.Messages = &messages;
   ports.Cursor = &cursor;
-  SetDefaultUiPorts(ports);
+  InstallUiPorts(ports);
 }

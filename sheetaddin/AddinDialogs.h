@@ -15,5 +15,6 @@ INsConverterDialogs &AddinDialogs();
 
 // The library keeps its own copy of the user-interface ports: inside a host it shows its dialogs
 // and message boxes in the host's event loop, each modal in its own loop, the cursor through the
-// window system. Called once, when the library is first asked for its classes.
+// window system; help goes to the window system's help. Called once, when the library is first
+// asked for its classes.
 void InstallAddinUi();
