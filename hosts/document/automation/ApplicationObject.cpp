@@ -1,0 +1,69 @@
+#include "document/automation/ApplicationObject.h"
+
+#include "com/SelfDescribingObject.h"
+#include "document/automation/SelectionObject.h"
+
+#include <utility>
+
+namespace document {
+
+namespace {
+
+// Options.SmartCutPaste is only stored: this host pastes nothing, so an add-in that switches the
+// option off while it works and back on after sees its own value.
+class OptionsObject : public TSelfDescribingObject<OptionsObject> {
+public:
+  explicit OptionsObject(std::shared_ptr<DocumentLink> link) : FLink(std::move(link)) {}
+
+  static const TMemberTable<OptionsObject> &Members() {
+    static const auto table = TMemberTable<OptionsObject>("Options")
+                                  .Get("SmartCutPaste", {},
+                                       [](OptionsObject &self, TMemberArgs &) {
+                                         return TVariant(self.FLink->Get().SmartCutPaste());
+                                       })
+                                  .Put("SmartCutPaste", {}, [](OptionsObject &self, TMemberArgs &a) {
+                                    self.FLink->Get().SetSmartCutPaste(a[0].AsBool());
+                                    return TVariant();
+                                  });
+    return table;
+  }
+
+private:
+  std::shared_ptr<DocumentLink> FLink;
+};
+
+class ApplicationObject : public TSelfDescribingObject<ApplicationObject> {
+public:
+  explicit ApplicationObject(std::shared_ptr<DocumentLink> link) : FLink(std::move(link)) {}
+
+  static const TMemberTable<ApplicationObject> &Members() {
+    static const auto table =
+        TMemberTable<ApplicationObject>("Application")
+            .Get("Selection", {},
+                 [](ApplicationObject &self, TMemberArgs &) {
+                   self.FLink->Get();
+                   return TVariant(NewSelectionObject(self.FLink));
+                 })
+            .Get("Options", {},
+                 [](ApplicationObject &self, TMemberArgs &) {
+                   self.FLink->Get();
+                   return TVariant(TComPtr<IDispatch>(MakeComObject<OptionsObject>(self.FLink).Get()));
+                 })
+            .Get("Name", {}, [](ApplicationObject &, TMemberArgs &) { return TVariant(ApplicationName); });
+    return table;
+  }
+
+protected:
+  std::string ErrorSource() const override { return ApplicationName; }
+
+private:
+  std::shared_ptr<DocumentLink> FLink;
+};
+
+} // namespace
+
+TComPtr<IDispatch> NewApplicationObject(std::shared_ptr<DocumentLink> link) {
+  return TComPtr<IDispatch>(MakeComObject<ApplicationObject>(std::move(link)).Get());
+}
+
+} // namespace document
