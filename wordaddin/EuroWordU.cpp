@@ -131,8 +131,9 @@ bool TEuroWord::TrySymbolBefore(const std::string &symbol, std::string &foundTex
     fullText = symbol + Spacing + match;
     const std::size_t restFrom = p + FParser.MatchText.size();
     const std::string rest = Trim(U32ToUtf8(std::u32string_view(s).substr(std::min(restFrom, s.size()))));
-    if (StartsWith(rest, OpenParenthesis) &&
-        rest.find(OpenParenthesis + FConvert.ToSymbol()) != std::string::npos)
+    // R is trimmed, so the parenthesis is compared without its own leading spaces.
+    const std::string open = TrimLeft(OpenParenthesis);
+    if (StartsWith(rest, open) && rest.find(open + FConvert.ToSymbol()) != std::string::npos)
       foundText = ConvertedText;
   } else {
     foundText = UnmatchedText;
@@ -179,7 +180,7 @@ bool TEuroWord::TrySymbolAfter(const std::string &symbol, std::string &foundText
       foundText = match + Spacing;
       fullText = match + Spacing + symbol;
       if (after.find(FConvert.ToSymbol() + CloseParenthesis) != std::string::npos &&
-          StartsWith(Trim(after), OpenParenthesis))
+          StartsWith(Trim(after), TrimLeft(OpenParenthesis)))
         foundText = ConvertedText;
     }
   }
@@ -303,14 +304,14 @@ bool TEuroWord::InColumnRange() const {
 void TEuroWord::LocateFreeItem(const std::string &text, double value) {
   Word.CollapseToEnd();
   Word.FindForward(text);
-  while (Word.FindSucceeded() && !InColumnRange()) {
-    Word.CollapseToEnd();
-    Word.FindForward(text);
-  }
+  while (Word.FindSucceeded() && !InColumnRange())
+    Word.FindForward(text); // the host searches on after a selected match
   if (Word.FindSucceeded()) {
     FConvert.SetAmount(text, value);
     FoundText = text;
   } else {
-    FConvert.SetAmountText("Not Found" + text);
+    // Recorded without a value: read as an amount, the text would turn into "Unmatched" and the
+    // user would not see which number was lost.
+    FConvert.SetAmount("Not Found" + text, 0);
   }
 }
