@@ -76,6 +76,8 @@ public:
         Pair(child, FRoot.append_copy(child));
       }
     }
+    if (!FPara.Merged.empty())
+      TakeLastProperties();
     RewriteRuns();
     std::ostringstream out;
     FRoot.print(out, "", pugi::format_raw, pugi::encoding_utf8);
@@ -99,6 +101,15 @@ private:
   pugi::xml_node CopyOf(pugi::xml_node original) const {
     auto it = FCopies.find(original.internal_object());
     return it == FCopies.end() ? pugi::xml_node() : it->second;
+  }
+
+  // Joined paragraphs keep the properties of the last one, whose mark ends them now, as a
+  // paragraph's properties belong to its mark.
+  void TakeLastProperties() {
+    FRoot.remove_child(FNames.Child(FRoot, "pPr"));
+    pugi::xml_node last = FNames.Child(FMap.Paragraphs[static_cast<std::size_t>(FPara.Merged.back())], "pPr");
+    if (last)
+      FRoot.prepend_copy(last);
   }
 
   struct Piece {

@@ -363,3 +363,20 @@ TEST(DocxFile, FontReadsWhatStylesGive) {
   EXPECT_EQ(d.FontName({0, 4}), "Base");
   EXPECT_EQ(d.Underline({0, 4}), 3);
 }
+
+TEST(DocxFile, JoinedParagraphsTakeThePropertiesOfTheLastMark) {
+  DocxFile file("made.docx",
+                MakeDocx("<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t>One</w:t></w:r></w:p>"
+                         "<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t>Two</w:t></w:r></w:p>"
+                         "<w:p><w:r><w:t>Three</w:t></w:r></w:p>"));
+  Document d(file.ReadStory());
+  d.Select(2, 5);
+  d.Delete(); // "e", the mark and "T"
+  std::string xml = MainXml(file.PackageWith(d.GetStory()));
+  EXPECT_NE(
+      xml.find("<w:body><w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t xml:space=\"preserve\">On</w:t>"
+               "</w:r><w:r><w:t "
+               "xml:space=\"preserve\">wo</w:t></w:r></w:p><w:p><w:r><w:t>Three</w:t></w:r></w:p>"),
+      std::string::npos)
+      << xml;
+}
