@@ -76,6 +76,8 @@ public:
         Pair(child, FRoot.append_copy(child));
       }
     }
+    if (!FPara.Merged.empty())
+      TakeLastProperties();
     RewriteRuns();
     std::ostringstream out;
     FRoot.print(out, "", pugi::format_raw, pugi::encoding_utf8);
@@ -101,6 +103,15 @@ private:
     return it == FCopies.end() ? pugi::xml_node() : it->second;
   }
 
+  // Joined paragraphs keep the properties of the last one, whose mark ends them now, as a
+  // paragraph's properties belong to its mark.
+  void TakeLastProperties() {
+    FRoot.remove_child(FNames.Child(FRoot, "pPr"));
+    pugi::xml_node last = FNames.Child(FMap.Paragraphs[static_cast<std::size_t>(FPara.Merged.back())], "pPr");
+    if (last)
+      FRoot.prepend_copy(last);
+  }
+
   struct Piece {
     const Run *R;
     std::size_t Offset; // in the paragraph's text
@@ -123,7 +134,9 @@ private:
     }
     for (const Piece &p : loose) {
       pugi::xml_node run = FRoot.append_child(FNames.Name("r").c_str());
-      Fill(run, pugi::xml_node(), nullptr, p);
+      StartRun(run, pugi::xml_node(), nullptr, p);
+      AppendContent(run, nullptr, p);
+      FlushText(run);
     }
   }
 
@@ -146,16 +159,26 @@ private:
     pugi::xml_node after = a.After ? CopyOf(a.After) : old;
     if (!after)
       after = old;
+    // Neighbouring pieces with the same formatting and place share one run element.
+    pugi::xml_node run;
+    const Piece *previous = nullptr;
     for (const Piece &p : pieces) {
-      pugi::xml_node run;
-      if (p.R->AfterAnchor) {
-        run = after.parent().insert_child_after(FNames.Name("r").c_str(), after);
-        after = run;
-      } else {
-        run = old.parent().insert_child_before(FNames.Name("r").c_str(), old);
+      bool joins = previous && previous->R->AfterAnchor == p.R->AfterAnchor &&
+                   previous->R->Direct == p.R->Direct && previous->Offset + previous->R->Length == p.Offset;
+      if (!joins) {
+        FlushText(run);
+        if (p.R->AfterAnchor) {
+          run = after.parent().insert_child_after(FNames.Name("r").c_str(), after);
+          after = run;
+        } else {
+          run = old.parent().insert_child_before(FNames.Name("r").c_str(), old);
+        }
+        StartRun(run, FNames.Child(old, "rPr"), &a, p);
       }
-      Fill(run, FNames.Child(old, "rPr"), &a, p);
+      AppendContent(run, &a, p);
+      previous = &p;
     }
+    FlushText(run);
     StripText(old);
   }
 
@@ -190,20 +213,27 @@ private:
       run.parent().remove_child(run);
   }
 
-  void Fill(pugi::xml_node run, pugi::xml_node oldProps, const DocxAnchor *a, const Piece &p) {
+  // A new run element with the old run's properties, the changed ones rewritten.
+  void StartRun(pugi::xml_node run, pugi::xml_node oldProps, const DocxAnchor *a, const Piece &p) {
     pugi::xml_node rPr = oldProps ? run.append_copy(oldProps) : run.append_child(FNames.Name("rPr").c_str());
     WriteRunProps(FNames, rPr, a ? a->Direct : CharProps{}, p.R->Direct);
     if (!rPr.first_child() && !rPr.first_attribute())
       run.remove_child(rPr);
-    std::u32string pending;
-    auto flush = [&] {
-      if (pending.empty())
-        return;
-      pugi::xml_node t = run.append_child(FNames.Name("t").c_str());
-      t.append_attribute("xml:space").set_value("preserve");
-      t.text().set(U32ToUtf8(pending).c_str());
-      pending.clear();
-    };
+  }
+
+  // Writes the text gathered for run as one text element.
+  void FlushText(pugi::xml_node run) {
+    if (FPending.empty() || !run)
+      return;
+    pugi::xml_node t = run.append_child(FNames.Name("t").c_str());
+    t.append_attribute("xml:space").set_value("preserve");
+    t.text().set(U32ToUtf8(FPending).c_str());
+    FPending.clear();
+  }
+
+  void AppendContent(pugi::xml_node run, const DocxAnchor *a, const Piece &p) {
+    std::u32string &pending = FPending;
+    auto flush = [&] { FlushText(run); };
     auto element = [&](const char *local, const char *type = nullptr) {
       flush();
       pugi::xml_node e = run.append_child(FNames.Name(local).c_str());
@@ -248,7 +278,6 @@ private:
         pending.push_back(c);
       }
     }
-    flush();
   }
 
   const WordNames &FNames;
@@ -258,6 +287,7 @@ private:
   pugi::xml_document FScratch;
   pugi::xml_node FRoot;
   std::unordered_map<const void *, pugi::xml_node> FCopies;
+  std::u32string FPending; // text of the run being written, not yet in a text element
 };
 
 } // namespace

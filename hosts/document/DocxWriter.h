@@ -3,8 +3,8 @@
 // are written anew; every other byte of the part is copied. A changed paragraph keeps its
 // element, its properties and everything between its runs (links, fields, revisions, bookmarks,
 // comment anchors); a run element whose text or formatting changed is replaced by one run element
-// per story run, each a copy of the old run's properties with only the changed ones rewritten, and
-// a picture, note reference or symbol is copied as the element it was.
+// per stretch of the same formatting, each a copy of the old run's properties with only the
+// changed ones rewritten, and a picture, note reference or symbol is copied as the element it was.
 //
 // Where new text goes: into the run element of the character before it, so it takes that run's
 // properties and stays inside its link, field result, revision or bookmark; but new text after

@@ -105,11 +105,11 @@ TEST(DocxFile, WhereNewTextGoes) {
        "<w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\">NEW</w:t></w:r>"},
       // at the end of a bookmarked text: in the run before the bookmark's end
       {"german.docx", "Summe DM 1.244,50",
-       "<w:t xml:space=\"preserve\">NEW</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"},
-      // inside a run: in that run's properties
+       "<w:t xml:space=\"preserve\">Summe DM 1.244,50NEW</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"},
+      // inside a run: into that run
       {"objects.docx", "IR£",
        "<w:r><w:rPr><w:b/><w:color w:val=\"FF0000\"/><w:sz w:val=\"28\"/></w:rPr><w:t "
-       "xml:space=\"preserve\">NEW</w:t></w:r>"},
+       "xml:space=\"preserve\">IR£NEW 100</w:t></w:r>"},
   };
   for (const Case &c : cases) {
     DocxFile file(c.Fixture, ReadWholeFile(DocumentFixture(c.Fixture)));
@@ -309,11 +309,11 @@ TEST(DocxFile, BreaksAndSpecialHyphensAreWrittenAsTheirElements) {
   d.InsertAfter(" \t\v\f\x0e\x1e\x1fz ");
   std::string saved = file.PackageWith(d.GetStory());
   EXPECT_EQ(PackageProblems(saved), "");
-  EXPECT_NE(
-      MainXml(saved).find("<w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\"> </w:t><w:tab/><w:br/><w:br "
-                          "w:type=\"page\"/><w:br w:type=\"column\"/><w:noBreakHyphen/><w:softHyphen/><w:t "
-                          "xml:space=\"preserve\">z </w:t></w:r>"),
-      std::string::npos)
+  EXPECT_NE(MainXml(saved).find(
+                "<w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">a </w:t><w:tab/><w:br/><w:br "
+                "w:type=\"page\"/><w:br w:type=\"column\"/><w:noBreakHyphen/><w:softHyphen/><w:t "
+                "xml:space=\"preserve\">z b</w:t></w:r>"),
+            std::string::npos)
       << MainXml(saved);
   Document again(DocxFile("made.docx", saved).ReadStory());
   EXPECT_EQ(again.TextOf({0, again.GetStory().Size()}), d.TextOf({0, d.GetStory().Size()}));
@@ -362,4 +362,21 @@ TEST(DocxFile, FontReadsWhatStylesGive) {
     EXPECT_EQ(d.FontFlagValue({c.Start, c.End}, c.Flag), c.Value) << c.Start << "," << c.End;
   EXPECT_EQ(d.FontName({0, 4}), "Base");
   EXPECT_EQ(d.Underline({0, 4}), 3);
+}
+
+TEST(DocxFile, JoinedParagraphsTakeThePropertiesOfTheLastMark) {
+  DocxFile file("made.docx",
+                MakeDocx("<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t>One</w:t></w:r></w:p>"
+                         "<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t>Two</w:t></w:r></w:p>"
+                         "<w:p><w:r><w:t>Three</w:t></w:r></w:p>"));
+  Document d(file.ReadStory());
+  d.Select(2, 5);
+  d.Delete(); // "e", the mark and "T"
+  std::string xml = MainXml(file.PackageWith(d.GetStory()));
+  EXPECT_NE(
+      xml.find("<w:body><w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t xml:space=\"preserve\">On</w:t>"
+               "</w:r><w:r><w:t "
+               "xml:space=\"preserve\">wo</w:t></w:r></w:p><w:p><w:r><w:t>Three</w:t></w:r></w:p>"),
+      std::string::npos)
+      << xml;
 }
