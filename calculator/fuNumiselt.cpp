@@ -360,7 +360,10 @@ void TfNumisel::FormShow() {
 void TfNumisel::ApplySettings(TDMConfigRec &config) {
   // The engine takes the mode's decimals and padding at once, not only when the window is first
   // shown: after a mode switch the result is written as the decimals box says.
-  cbbDecimals->setEditText(QString::number(config.Decimals));
+  // The item shown and the text agree, so that leaving the box unchanged picks nothing.
+  const QString decimals = QString::number(config.Decimals);
+  cbbDecimals->setCurrentIndex(cbbDecimals->findText(decimals));
+  cbbDecimals->setEditText(decimals);
   PadOneDecimal = config.PadOneDecimal;
   FConverter->SetDecimals(config.Decimals);
   FConverter->PadOneDecimal = PadOneDecimal;

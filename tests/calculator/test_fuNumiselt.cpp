@@ -397,6 +397,28 @@ TEST_F(CalculatorWindow, DecimalsBoxRewritesTheResult) {
   EXPECT_EQ("2", Str(Form->cbbDecimals->currentText()));
 }
 
+// Going through the window with Tab changes nothing: the units, the decimals and the result stay.
+TEST_F(CalculatorWindow, TabbingThroughTheWindowChangesNothing) {
+  Start();
+  TypeAmount("100");
+  LeaveAmount();
+  ASSERT_EQ("126.97", Ui.Clipboard);
+  const int writes = Ui.ClipboardWrites;
+  const std::vector<QWidget *> expected = {Form->cbbDecimals, Form->BitBtn1,  Form->btnClose,
+                                           Form->btnUpdate,   Form->dbcFind,  Form->dbcbAppend,
+                                           Form->btnFlip,     Form->edtValue, Form->btnClac};
+  for (QWidget *next : expected) {
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(next, QApplication::focusWidget()) << Str(QApplication::focusWidget()->metaObject()->className());
+  }
+  EXPECT_EQ("2", Str(Form->cbbDecimals->currentText()));
+  EXPECT_EQ("126.97", Str(Form->edtResult->text()));
+  // Leaving the amount converts it again, and the key released in each unit list reads its unit
+  // again as a click does; the decimals box, left unchanged, adds nothing.
+  EXPECT_EQ(writes + 3, Ui.ClipboardWrites);
+  EXPECT_EQ("126.97", Ui.Clipboard);
+}
+
 TEST_F(CalculatorWindow, DecimalCommaStyleReadsAndWritesAmountsWithAComma) {
   EditSettings([](TClientDataSet &cfg) { cfg.FieldByName("Enums").SetAsInteger(213); });
   Start();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -321,13 +323,14 @@ protected:
   // The missing-data dialog: it shows path in bold; the user types typed and presses OK.
   void ExpectDialogTyping(const std::string &shown, const std::string &typed) {
     Ui.ExpectDialog<TfCantFindData>([=](TfCantFindData &d) {
+      keyboard::Activate(d);
       EXPECT_EQ(shown, d.DBText1->text().toStdString());
       EXPECT_EQ(shown, d.DBEdit1->text().toStdString());
       if (typed != shown) {
         d.DBEdit1->selectAll();
         QTest::keyClicks(d.DBEdit1, QString::fromStdString(typed));
       }
-      d.BitBtn1->click();
+      keyboard::Click(d.BitBtn1);
       return static_cast<TModalResult>(d.result());
     });
   }
@@ -363,9 +366,10 @@ TEST_F(FindingDataFiles, AsksUntilBothFilesAreFound) {
 
 TEST_F(FindingDataFiles, GivingUpReturnsFalseAndKeepsNothingTyped) {
   Ui.ExpectDialog<TfCantFindData>([](TfCantFindData &d) {
+    keyboard::Activate(d);
     d.DBEdit1->selectAll();
     QTest::keyClicks(d.DBEdit1, "/somewhere/else");
-    d.BitBtn2->click();
+    keyboard::Click(d.BitBtn2);
     return static_cast<TModalResult>(d.result());
   });
   std::string dataPath = Half.string();

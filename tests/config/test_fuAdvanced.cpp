@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -53,8 +55,8 @@ TEST_F(AdvancedOptions, EveryWayOfClosingKeepsTheEdits) {
     std::function<void(TfAdvanced &)> Close;
   };
   const Case cases[] = {
-      {"OK", [](TfAdvanced &d) { d.BitBtn1->click(); }},
-      {"Escape", [](TfAdvanced &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"OK", [](TfAdvanced &d) { keyboard::Click(d.BitBtn1); }},
+      {"Escape", [](TfAdvanced &) { keyboard::Press(Qt::Key_Escape); }},
       {"close box", [](TfAdvanced &d) { d.close(); }},
   };
   for (const Case &c : cases) {
@@ -62,6 +64,7 @@ TEST_F(AdvancedOptions, EveryWayOfClosingKeepsTheEdits) {
     TfAdvanced d(Dm);
     const std::string unit = std::string("Metal ") + c.How;
     Ui.ExpectDialog<TfAdvanced>([&](TfAdvanced &shown) {
+      keyboard::Activate(shown);
       EXPECT_EQ(shown.DBEdit1, shown.focusWidget()) << "the Unit editor has the focus first";
       const std::pair<TDBEdit *, std::string> typing[] = {
           {shown.DBEdit1, unit}, {shown.DBEdit2, "Metal"}, {shown.DBEdit3, "Sign"}};

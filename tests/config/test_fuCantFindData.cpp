@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -65,11 +67,12 @@ TEST_F(MissingDataDialog, TellsWhichFolderLacksTheData) {
 TEST_F(MissingDataDialog, ShowsAndEditsTheInitialisationRecordsPath) {
   TfCantFindData d(Dm);
   Ui.ExpectDialog<TfCantFindData>([](TfCantFindData &shown) {
+    keyboard::Activate(shown);
     EXPECT_EQ("/srv/valutrix", shown.DBText1->text().toStdString());
     EXPECT_EQ("/srv/valutrix", shown.DBEdit1->text().toStdString());
     shown.DBEdit1->selectAll();
     QTest::keyClicks(shown.DBEdit1, "/mnt/share/valutrix");
-    shown.BitBtn1->click();
+    keyboard::Click(shown.BitBtn1);
     return static_cast<TModalResult>(shown.result());
   });
   EXPECT_EQ(mrOk, ShowModal(d));
@@ -80,7 +83,8 @@ TEST_F(MissingDataDialog, ShowsAndEditsTheInitialisationRecordsPath) {
 TEST_F(MissingDataDialog, ExitTallysetCancels) {
   TfCantFindData d(Dm);
   Ui.ExpectDialog<TfCantFindData>([](TfCantFindData &shown) {
-    shown.BitBtn2->click();
+    keyboard::Activate(shown);
+    keyboard::Click(shown.BitBtn2);
     return static_cast<TModalResult>(shown.result());
   });
   EXPECT_EQ(mrCancel, ShowModal(d));

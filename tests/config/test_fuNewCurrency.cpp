@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +41,7 @@ TEST(NewCurrencyDialog, EveryShowingStartsEmpty) {
   for (const char *typed : {"Gold", "Silver"}) {
     SCOPED_TRACE(typed);
     ui.ExpectDialog<TfNewCurrency>([typed](TfNewCurrency &shown) {
+      keyboard::Activate(shown);
       EXPECT_EQ("New Metal", shown.windowTitle().toStdString());
       EXPECT_EQ("Metal name", shown.Label1->text().toStdString());
       EXPECT_EQ("", shown.edtCurrName->text().toStdString());
@@ -71,6 +74,7 @@ TEST(NewCurrencyDialog, RefusesOnlyAnEmptyName) {
     TQtTestUi ui;
     TfNewCurrency d;
     ui.ExpectDialog<TfNewCurrency>([&](TfNewCurrency &shown) {
+      keyboard::Activate(shown);
       QTest::keyClicks(shown.edtCurrName, c.Typed);
       if (c.Refused)
         ui.ExpectMessage({"You have to give the new currency a name!", TMsgDlgType::mtInformation, mbOK, 0},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
@@ -157,13 +159,14 @@ TEST(EditTextStyle, OpensOnTheByteAndStoresWhatTheUserTicked) {
     style.SetFlags(c.Start);
     // The "Format Options" dialog: click the boxes of the case, press OK or Cancel.
     ui.ExpectDialog<TfStylePicker>([&](TfStylePicker &d) {
+      keyboard::Activate(d);
       EXPECT_EQ("Format Options", d.windowTitle().toStdString());
       EXPECT_EQ(c.TickedAtOpen, TickedBoxes(d));
       for (const std::string &caption : c.Clicks)
         if (QCheckBox *box = BoxCaptioned(d, caption))
-          box->click();
+          keyboard::Click(box);
       EXPECT_EQ(c.TickedAtClose, TickedBoxes(d));
-      (c.PressOK ? d.BitBtn1 : d.BitBtn2)->click();
+      keyboard::Click(c.PressOK ? d.BitBtn1 : d.BitBtn2);
       return static_cast<TModalResult>(d.result());
     });
     EditTextStyle(style);
@@ -178,8 +181,9 @@ TEST(EditTextStyle, ClosingWithEscapeIsCancel) {
   TTextStyleFlags style;
   style.SetFlags(0x05);
   ui.ExpectDialog<TfStylePicker>([](TfStylePicker &d) {
-    d.CheckBox2->click();
-    d.reject();
+    keyboard::Activate(d);
+    keyboard::Click(d.CheckBox2);
+    keyboard::Press(Qt::Key_Escape);
     return static_cast<TModalResult>(d.result() == QDialog::Rejected ? mrCancel : d.result());
   });
   EditTextStyle(style);
@@ -202,10 +206,11 @@ TEST(EditTextStyle, EditsTheBytesOfASettingsRow) {
   style.SetFlags(StyleFlagsFromBytesText(cfg.FieldByName("Bytes").AsString()));
   // The style picker: Bold and Superscript are ticked; untick Bold, tick Italic, press OK.
   ui.ExpectDialog<TfStylePicker>([](TfStylePicker &d) {
+    keyboard::Activate(d);
     EXPECT_EQ((std::vector<std::string>{"Bold", "Superscript"}), TickedBoxes(d));
-    d.CheckBox1->click();
-    d.CheckBox2->click();
-    d.BitBtn1->click();
+    keyboard::Click(d.CheckBox1);
+    keyboard::Click(d.CheckBox2);
+    keyboard::Click(d.BitBtn1);
     return static_cast<TModalResult>(d.result());
   });
   EditTextStyle(style);

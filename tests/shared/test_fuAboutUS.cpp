@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
+
 #include "../support/TempFolder.h"
 
 #include <QLabel>
@@ -37,8 +39,9 @@ protected:
     about.VersionFile = versionFile;
     std::string seen;
     Ui.ExpectDialog<TfAboutUS>([&](TfAboutUS &d) {
+      keyboard::Activate(d);
       seen = d.lblVersion->text().toStdString();
-      d.btnOK->click();
+      keyboard::Click(d.btnOK);
       return static_cast<TModalResult>(d.result());
     });
     EXPECT_EQ(mrOk, ShowModal(about));

@@ -36,18 +36,25 @@ inline void Activate(QWidget &window) {
 }
 
 // Types text key by key; each key goes wherever the focus is when it is pressed.
+// A key goes down where the focus is and comes up where the focus is then: a Tab is released in
+// the control it moved to, as on a real keyboard.
 inline void Type(const QString &text) {
   for (const QChar c : text) {
     QWidget *target = KeyTarget();
     ASSERT_NE(nullptr, target) << "no widget has the focus to type '" << QString(c).toStdString() << "'";
-    QTest::keyClicks(target, QString(c));
+    const Qt::Key key = c.unicode() < 128 ? QTest::asciiToKey(c.toLatin1()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
+    if (QWidget *after = KeyTarget())
+      QTest::sendKeyEvent(QTest::Release, after, key, QString(c), Qt::NoModifier);
   }
 }
 
 inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QWidget *target = KeyTarget();
   ASSERT_NE(nullptr, target) << "no widget has the focus for key " << key;
-  QTest::keyClick(target, key, modifiers);
+  QTest::keyPress(target, key, modifiers);
+  if (QWidget *after = KeyTarget())
+    QTest::keyRelease(after, key, modifiers);
 }
 
 inline void Tab(int times = 1) {
