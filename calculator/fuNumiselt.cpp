@@ -288,22 +288,21 @@ void TfNumisel::ConnectHandlers() {
           Guarded([this] { ShowHelpContext(HelpContext); }));
   // The window previews every key pressed in it (a child of the window, so it goes with it).
   qApp->installEventFilter(new TKeyPreview(this, [this](QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && IsFirstReceiver(watched, event))
+    if (event->type() == QEvent::KeyPress && IsFirstReceiver(watched))
       Application().Guard([&] { FormKeyDown(VirtualKeyCode(*static_cast<QKeyEvent *>(event))); });
   }));
 }
 
 // A key press that one control leaves unhandled travels on to the controls that hold it: the
-// preview counts it once, where it arrived first.
-bool TfNumisel::IsFirstReceiver(QObject *watched, QEvent *event) {
+// preview counts it once, where it arrives first. A key press always arrives first at the
+// control with the keyboard focus, or at the window when no control of it has the focus; where
+// it travels on to is always a control that holds that one.
+bool TfNumisel::IsFirstReceiver(QObject *watched) const {
   auto *widget = qobject_cast<QWidget *>(watched);
   if (!widget || widget->window() != this)
     return false;
-  const bool passedOn = event == FLastKey && FLastKeyReceiver && widget != FLastKeyReceiver &&
-                        widget->isAncestorOf(FLastKeyReceiver);
-  FLastKey = event;
-  FLastKeyReceiver = widget;
-  return !passedOn;
+  QWidget *focus = QApplication::focusWidget();
+  return widget == (focus && focus->window() == this ? focus : this);
 }
 
 bool TfNumisel::eventFilter(QObject *watched, QEvent *event) {

@@ -3,7 +3,6 @@
 // an amount and sees the converted result, which is also put on the clipboard. The window owns its
 // conversion engine; the data module and the mode selector are made by the program after the
 // window and handed to it before it is shown.
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -112,7 +111,7 @@ private:
   void ConnectHandlers();
   void ConnectUnitList(TDBLookupComboBox *list, void (TfNumisel::*onEnter)(), void (TfNumisel::*onClick)());
   void LocateUnit(TDBLookupComboBox *list, const std::string &name);
-  bool IsFirstReceiver(QObject *watched, QEvent *event);
+  bool IsFirstReceiver(QObject *watched) const;
   void ShowModeName(const std::string &displayName);
 
   std::unique_ptr<tZelEuroConvert> FConverter;
@@ -120,8 +119,6 @@ private:
   TfrmCatSelect *frmCatSelect = nullptr; // not owned, likewise
   bool FDataLoaded = true;
   bool FActivateHooked = false;     // the application's activation runs PasteOnActivate
-  const QEvent *FLastKey = nullptr; // the key press the preview saw last, and where
-  QPointer<QWidget> FLastKeyReceiver;
 };
 
 } // namespace calculator

@@ -1,11 +1,16 @@
 #include "Commands.h"
 
+#include "ClassesCommand.h"
 #include "CellsCommand.h"
 #include "ConvertCommand.h"
 #include "DataCommands.h"
 #include "FileCommands.h"
 #include "FormatCommand.h"
 #include "NumbersCommand.h"
+#include "RegisterCommand.h"
+#include "TypeLibCommand.h"
+#include "UnregisterCommand.h"
+#include "TextCommand.h"
 
 namespace {
 
@@ -21,6 +26,14 @@ const TCommandEntry Entries[] = {
     {"numbers", "numbers [OPTIONS] [TEXT | -]", "find the numbers written in a text", RunNumbersCommand},
     {"format", "format [OPTIONS] CODE [--] VALUE...", "show values through a spreadsheet number format",
      RunFormatCommand},
+    {"register", "register LIB", "register the automation classes of a server library", RunRegisterCommand},
+    {"unregister", "unregister LIB", "remove the registration of a server library's classes",
+     RunUnregisterCommand},
+    {"typelib", "typelib LIB", "print the type library embedded in a server library as JSON",
+     RunTypeLibCommand},
+    {"classes", "classes", "list the registered automation classes: ProgID, CLSID, library",
+     RunClassesCommand},
+    {"text", "text FILE [--escaped | --json]", "print the main story of a .docx or .txt document", RunTextCommand},
     {"cells", "cells FILE [--sheet NAME] [--json]", "list the cells of a .xlsx or .csv workbook", RunCellsCommand},
 };
 

@@ -19,10 +19,6 @@ constexpr const char *PackUsage =
     "Writes the table described by IN.json (the form 'valutrix dump' prints) as a data packet OUT,\n"
     "in XML when OUT ends in \".xml\". OUT is replaced atomically.\n";
 
-bool WantsHelp(const TCommandContext &ctx) {
-  return ctx.Args.size() == 1 && (ctx.Args[0] == "--help" || ctx.Args[0] == "-h");
-}
-
 bool ReadWholeFile(const std::string &path, std::string &text) {
   std::ifstream in(path, std::ios::binary);
   if (!in)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "Encoding.h"
 #include "Format.h"
 
 TJsonValue TJsonValue::MakeBoolean(bool value) {
@@ -113,6 +114,11 @@ public:
   explicit TJsonReader(std::string_view text) : FText(text) {}
 
   TJsonValue ReadDocument() {
+    // JSON text is UTF-8: a byte that begins no character is refused where it stands.
+    if (const std::size_t invalid = FindInvalidUtf8(FText); invalid != std::string_view::npos) {
+      FPos = invalid;
+      Fail("not valid UTF-8");
+    }
     TJsonValue value = ReadValue(0);
     SkipBlanks();
     if (FPos != FText.size())
@@ -276,24 +282,6 @@ private:
       ++FPos;
     }
     return code;
-  }
-
-  static void AppendUtf8(std::string &out, unsigned code) {
-    if (code < 0x80) {
-      out += char(code);
-    } else if (code < 0x800) {
-      out += char(0xC0 | (code >> 6));
-      out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += char(0xE0 | (code >> 12));
-      out += char(0x80 | ((code >> 6) & 0x3F));
-      out += char(0x80 | (code & 0x3F));
-    } else {
-      out += char(0xF0 | (code >> 18));
-      out += char(0x80 | ((code >> 12) & 0x3F));
-      out += char(0x80 | ((code >> 6) & 0x3F));
-      out += char(0x80 | (code & 0x3F));
-    }
   }
 
   unsigned ReadEscapedCode() {

@@ -1,6 +1,7 @@
 #include "fChangeBaseU.h"
 
 #include "Application.h"
+#include "dataset/ControlsPaused.h"
 #include "DBControls.h"
 #include "FormControls.h"
 #include "Format.h"
@@ -42,9 +43,7 @@ class TUnitsHeld {
 public:
   explicit TUnitsHeld(TClientDataSet &units)
       : FUnits(units), FIndexName(units.IndexName()), FName(units.FieldByName("Name").Value()),
-        FText(units.FieldByName("Text").Value()) {
-    FUnits.DisableControls();
-  }
+        FText(units.FieldByName("Text").Value()), FPaused(units) {}
   ~TUnitsHeld() {
     try {
       FUnits.Cancel();
@@ -53,7 +52,7 @@ public:
     } catch (...) {
       // The cursor stays where it is; the failure that brought us here is the one to report.
     }
-    FUnits.EnableControls();
+    // FPaused resumes the controls as it goes, without letting a throw out of this destructor.
   }
   TUnitsHeld(const TUnitsHeld &) = delete;
   TUnitsHeld &operator=(const TUnitsHeld &) = delete;
@@ -62,6 +61,7 @@ private:
   TClientDataSet &FUnits;
   std::string FIndexName;
   TVarValue FName, FText;
+  TControlsPaused FPaused;
 };
 
 // Why the unit named base cannot divide the others; empty when it can, with its value in divisor.

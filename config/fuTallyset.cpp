@@ -3,6 +3,7 @@
 #include "fuTallyset.h"
 
 #include "Application.h"
+#include "dataset/ControlsPaused.h"
 #include "DBCheckControls.h"
 #include "DBControls.h"
 #include "DBGrid.h"
@@ -215,7 +216,7 @@ void TfTallyset::ConnectHandlers() {
       {btnFormat, &TfTallyset::btnFormatClick}};
   for (const auto &[button, handler] : clicks)
     connect(button, &QAbstractButton::clicked, this, Guarded([this, h = handler] { (this->*h)(); }));
-  connect(BitBtn1, &QAbstractButton::clicked, this, [this] { close(); });
+  connect(BitBtn1, &QAbstractButton::clicked, this, Guarded([this] { close(); }));
   connect(dbeName, &QLineEdit::textChanged, this, Guarded([this] { dbeNameChange(); }));
   connect(dbeText, &QLineEdit::textChanged, this, Guarded([this] { dbeTextChange(); }));
   dbcbTextBased->OnClick = [this] { dbcbTextBasedClick(); };
@@ -395,14 +396,9 @@ bool TfTallyset::OpenMode() {
     return false;
   dm->LoadUnits(DataPath + DataFileName);
   TClientDataSet &cfg = dm->cdsSettings;
-  cfg.DisableControls();
-  try {
-    cfg.LoadFromFile(DataPath + SettingsFileName);
-  } catch (...) {
-    cfg.EnableControls();
-    throw;
-  }
-  cfg.EnableControls();
+  TControlsPaused paused(cfg);
+  cfg.LoadFromFile(DataPath + SettingsFileName);
+  paused.Resume();
   // In a server installation the settings keep the folder they were found in, at once.
   if (ServerInstall && cfg.FieldByName("ServerPath").AsString() != DataPath) {
     cfg.Edit();

@@ -1,5 +1,5 @@
 // Configuration: the configuration program. A second start only brings the running one to the
-// front. Otherwise it makes its window, its data module, the dialogs and the mode selector, in
+// front. Otherwise it makes its data module, its window, the dialogs and the mode selector, in
 // that order, and runs the message loop; the window loads the data when it is first shown, so
 // every other form exists by then. The missing-data dialog is made by the data module when a
 // server installation needs it.
@@ -25,25 +25,19 @@ int main(int argc, char **argv) {
   if (!IsFirstInstance())
     return 0;
 
-  auto fTallyset = std::make_unique<config::TfTallyset>();
+  // The data module first, so it outlives the forms bound to it; the dialogs are children of the
+  // window, which owns them.
   auto dmTallyset = std::make_unique<config::TdmTallyset>();
-  auto fAdvanced = std::make_unique<config::TfAdvanced>(*dmTallyset, fTallyset.get());
-  auto fNewCurrency = std::make_unique<config::TfNewCurrency>(fTallyset.get());
-  auto fChangeBase = std::make_unique<config::TfChangeBase>(*dmTallyset, fTallyset.get());
+  auto fTallyset = std::make_unique<config::TfTallyset>();
+  auto *fAdvanced = new config::TfAdvanced(*dmTallyset, fTallyset.get());
+  auto *fNewCurrency = new config::TfNewCurrency(fTallyset.get());
+  auto *fChangeBase = new config::TfChangeBase(*dmTallyset, fTallyset.get());
   auto frmCatSelect = std::make_unique<TfrmCatSelect>(); // makes its new-mode dialog too
   fTallyset->SetDataModule(dmTallyset.get());
-  fTallyset->SetDialogs({fAdvanced.get(), fNewCurrency.get(), fChangeBase.get(), frmCatSelect.get()});
+  fTallyset->SetDialogs({fAdvanced, fNewCurrency, fChangeBase, frmCatSelect.get()});
   app.MainForm = fTallyset.get();
   fTallyset->show();
 
   const int result = app.Run();
-  const bool started = !fTallyset->StartupFailed();
-  // The forms go before the data module their controls are bound to; the dialogs are children
-  // of the window, so they go before it.
-  frmCatSelect.reset();
-  fChangeBase.reset();
-  fNewCurrency.reset();
-  fAdvanced.reset();
-  fTallyset.reset();
-  return started ? result : 1;
+  return fTallyset->StartupFailed() ? 1 : result;
 }

@@ -1,6 +1,8 @@
 #include "AmtBackwardScannerU.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "AmtCharScanU.h"
 
@@ -37,8 +39,9 @@ bool TAmtBackwardScanner::Applicable(const TAmtParser &parser) {
     // so the formats go on with this text.
     if (parser.CurrentPos <= FLength)
       FOwnFormats = false;
-    FRun = {};
+    FRun.First = 0; // its storage is kept for the next run
     FSkipsBack.clear();
+    FSkipCursor = FSkipsRead = 0;
     FNotedDownTo = FLength + 1;
   }
   return FOwnFormats && Usable();
@@ -48,8 +51,9 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
   FParser = &parser;
   FTextSerial = parser.FTextSerial;
   StartBytes(parser);
-  FRun = {};
+  FRun.First = 0; // its storage is kept for the next run
   FSkipsBack.clear();
+  FSkipCursor = FSkipsRead = 0;
   FMinRead = FNotedDownTo = FLength + 1;
   FOwnFormats = parser.Formats.size() == FFormats.size();
   for (std::size_t i = 0; FOwnFormats && i < FFormats.size(); ++i)
@@ -58,18 +62,55 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
 
 // ---- reading ----------------------------------------------------------------------------------
 
+void TAmtBackwardScanner::ReadTo(int pos) {
+  if (pos >= FMinRead)
+    return;
+  FMinRead = pos;
+  if (FNotedDownTo > pos)
+    NoteSkipsDownTo(std::max(pos - Stretch, 1));
+  // Only ever further toward the start: every skip character noted is passed once.
+  std::size_t count = static_cast<std::size_t>(FSkipsRead);
+  while (count < FSkipsBack.size() && FSkipsBack[count] >= pos)
+    ++count;
+  FSkipsRead = static_cast<int>(count);
+}
+
 int TAmtBackwardScanner::SkipsFrom(int pos) {
-  // Skip characters are looked for once, as the furthest position read moves toward the start.
-  while (FNotedDownTo > pos) {
-    --FNotedDownTo;
-    if (FNotedDownTo >= 2 && FNotedDownTo <= FLength && ClassAt(FNotedDownTo) == cSkip)
-      FSkipsBack.push_back(FNotedDownTo);
+  if (FNotedDownTo > pos)
+    NoteSkipsDownTo(std::max(pos - Stretch, 1));
+  // The positions asked about lie close together (within an attempt, or the next one): the
+  // answer is walked to from the last one.
+  const std::size_t from = FSkipCursor;
+  std::size_t count = from;
+  while (count > 0 && FSkipsBack[count - 1] < pos)
+    --count;
+  while (count < FSkipsBack.size() && FSkipsBack[count] >= pos)
+    ++count;
+  FSkipCursor = count;
+  CountReads(static_cast<int>(count > from ? count - from : from - count)); // work, as reads are
+  return static_cast<int>(count);
+}
+
+void TAmtBackwardScanner::NoteSkipsDownTo(int pos) {
+  // Skip characters are looked for once, as the furthest position read moves toward the start;
+  // they are rare, so each of the two is searched for in bulk. The first character is read as it
+  // is, never stepped over.
+  const std::size_t noted = FSkipsBack.size();
+  const TAmtStarters &chars = StarterChars();
+  const int low = std::max(pos, 2);
+  for (const std::uint8_t skip : {chars[4], chars[5]}) {
+    if (skip == 0) // an unused place
+      continue;
+    for (int end = std::min(FNotedDownTo, FLength + 1); end > low;) {
+      const void *hit = memrchr(FBytes + low, skip, static_cast<std::size_t>(end - low));
+      if (!hit)
+        break;
+      end = static_cast<int>(static_cast<const std::uint8_t *>(hit) - FBytes);
+      FSkipsBack.push_back(end);
+    }
   }
-  if (FSkipsBack.empty() || FSkipsBack.back() >= pos)
-    return static_cast<int>(FSkipsBack.size());
-  const auto end =
-      std::partition_point(FSkipsBack.begin(), FSkipsBack.end(), [pos](int skip) { return skip >= pos; });
-  return static_cast<int>(end - FSkipsBack.begin());
+  std::sort(FSkipsBack.begin() + static_cast<std::ptrdiff_t>(noted), FSkipsBack.end(), std::greater<>());
+  FNotedDownTo = pos;
 }
 
 bool TAmtBackwardScanner::IsStarter(int pos) const {
@@ -154,7 +195,39 @@ void TAmtBackwardScanner::BuildGroupRun(int p) {
   run.BadGroupsBefore[seps] = bad;
 }
 
+bool TAmtBackwardScanner::ShortGroupedAt(int p, TGrouped &grouped) {
+  if (FRun.First != 0 && p >= FRun.First && p <= FRun.Last)
+    return false;
+  // Leftward, each separator met checks the group right of it, unless it turns out to be the
+  // first character of the run, which is dropped.
+  constexpr int Longest = 32;
+  int pos = p, left = p, reads = 0, count = 0, digits = 0;
+  bool bad = false, pendingBad = false, lastWasSep = false;
+  for (TClass cls = ClassAt(pos); cls == cDigit || cls == cThousand; cls = ClassAt(pos)) {
+    if (++reads > Longest)
+      return false;
+    lastWasSep = cls == cThousand;
+    if (lastWasSep) {
+      bad = bad || pendingBad;
+      pendingBad = digits % 3 != 0;
+      digits = 0;
+    } else {
+      ++digits;
+    }
+    ++count;
+    left = pos;
+    pos = Prev(pos);
+  }
+  grouped.Stop = pos;
+  grouped.Valid = ClassAt(p) == cDigit && !bad && (lastWasSep || !pendingBad);
+  const int kept = lastWasSep ? 1 : 0;
+  grouped.Piece = {left + kept, p + 1, count - kept};
+  return true;
+}
+
 TAmtBackwardScanner::TGrouped TAmtBackwardScanner::GroupedAt(int p) {
+  if (TGrouped grouped; ShortGroupedAt(p, grouped))
+    return grouped;
   if (!(FRun.First != 0 && p >= FRun.First && p <= FRun.Last))
     BuildGroupRun(p);
   const TGroupRun &run = FRun;
@@ -199,7 +272,8 @@ void TAmtBackwardScanner::SuperscriptRuns(const TAmtParser &parser, int first, i
   unsigned active = 0xF;
   int pos = first;
   while (active != 0 && ClassAt(pos) == cDigit) {
-    const int position = pos - SkipsFrom(std::min(before, pos));
+    // Before this attempt the scan had read to before; within it, to pos.
+    const int position = pos - (before <= pos ? FSkipsRead : SkipsFrom(pos));
     for (std::size_t f = 0; f < runs.size(); ++f) {
       if (!(active & (1u << f)))
         continue;
@@ -233,6 +307,11 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadInt(const TAttempt &a, TP
 }
 
 TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadFInt(const TAttempt &a, TPiece *pieces) {
+  if (!pieces && ClassAt(a.End) != cThousand) {
+    // The grouped run is the digit run: Int's length and stop, and Int comes first.
+    const TOutcome same = ReadInt(a, nullptr);
+    return {false, same.Stop, 0};
+  }
   const TGrouped grouped = GroupedAt(a.First);
   if (!grouped.Valid)
     return {false, grouped.Stop, 0};
@@ -264,6 +343,14 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::ReadPointed(int format, const
     const TClass cls = ClassAt(p);
     if (cls != cDigit && cls != cThousand)
       return {false, p, 0};
+    if (!pieces && cls == cDigit) {
+      int digits = 0, left = p;
+      const int end = RunBack(cDigit, p, digits, left);
+      if (ClassAt(end) != cThousand) { // the grouped run is Float's whole part, and Float comes first
+        SignAt(end, left, stop);
+        return {false, stop, 0};
+      }
+    }
     const TGrouped grouped = GroupedAt(p);
     if (!grouped.Valid)
       return {false, grouped.Stop, 0};
@@ -436,14 +523,21 @@ bool TAmtBackwardScanner::Attempt(TAmtParser &parser) {
 
 void TAmtBackwardScanner::Conclude(TAmtParser &parser, int start, int readTo, int best, int length) {
   readTo = std::max(readTo, 1);
-  FMinRead = std::min(FMinRead, readTo);
-  const int total = SkipsFrom(FMinRead);
+  ReadTo(readTo);
+  const int total = FSkipsRead;
   if (total > 0) {
     parser.SkippedTotal = total;
     parser.FSkipCountedTo = FSkipsBack[static_cast<std::size_t>(total) - 1];
   }
   parser.StartPos = start;
-  parser.SkippedInAttempt = SkipsFrom(readTo) - SkipsFrom(start);
+  // The skip characters this attempt stepped over: readTo may lie far toward the start (a grouped
+  // run read once and looked up since), so it is looked for rather than walked to.
+  const auto fromReadTo =
+      readTo <= FMinRead ? FSkipsRead
+                         : std::partition_point(FSkipsBack.begin(), FSkipsBack.end(), [readTo](int skip) {
+                             return skip >= readTo;
+                           }) - FSkipsBack.begin();
+  parser.SkippedInAttempt = static_cast<int>(fromReadTo) - SkipsFrom(start);
   if (best < 0) {
     parser.CurrentPos = start - 1;
     return;
@@ -481,7 +575,7 @@ bool TAmtBackwardScanner::FindNext(TAmtParser &parser) {
   parser.MatchFormat = nullptr;
   // Where the formats were fed since the text was set, they stepped over every skip character
   // from the scan's position, and from the last one they counted, to the end.
-  FMinRead = std::min({FMinRead, parser.CurrentPos, parser.FSkipCountedTo});
+  ReadTo(std::min(parser.CurrentPos, parser.FSkipCountedTo));
   while (parser.CurrentPos > 1) {
     const int to = SkipHopeless(parser.CurrentPos);
     if (to != parser.CurrentPos) {
@@ -490,7 +584,7 @@ bool TAmtBackwardScanner::FindNext(TAmtParser &parser) {
       parser.StartPos = to + 1;
       parser.CurrentPos = to;
       parser.SkippedInAttempt = 0;
-      FMinRead = std::min(FMinRead, to);
+      ReadTo(to);
       if (to <= 1)
         break;
     }

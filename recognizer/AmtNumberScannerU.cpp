@@ -28,7 +28,7 @@ inline bool TAmtNumberScanner::Applicable(const TAmtParser &parser) {
   if (!FOwnFormats)
     return false;
   if (RefreshClasses(parser)) [[unlikely]]
-    FRun = {}; // read with the separators before
+    FRun.First = 0; // read with the separators before; its storage is kept
   return Usable();
 }
 
@@ -36,7 +36,7 @@ void TAmtNumberScanner::StartText(const TAmtParser &parser) {
   FParser = &parser;
   FTextSerial = parser.FTextSerial;
   StartBytes(parser);
-  FRun = {};
+  FRun.First = 0; // its storage is kept for the next run
   // The formats are the parser's own unless a caller has changed its list.
   FOwnFormats = parser.Formats.size() == FFormats.size();
   for (std::size_t i = 0; FOwnFormats && i < FFormats.size(); ++i)

@@ -68,25 +68,23 @@ void TAmtFormatElement::AppendChar(char32_t Ch) {
 
 // ---- TAmtFormat -------------------------------------------------------------------------------
 
-void TAmtFormat::Reset() {
-  const int count = static_cast<int>(Elements.size());
-  const bool knownDirty = FResetCount == Elements.size();
-  if (knownDirty && State == msReady && FFedHigh < 0) {
-    // Nothing offered since the last reset (a text scanned by the shortcut leaves most formats
-    // so): only the direction may have changed.
-    CurrentIndex = Parser->Direction == AmtForward ? 0 : count - 1;
-    return;
-  }
+int TAmtFormat::FirstInScanOrder() const {
+  return Parser->Direction == AmtForward ? 0 : static_cast<int>(Elements.size()) - 1;
+}
+
+void TAmtFormat::ResetElements() {
   State = msReady;
   // Elements are offered characters only at CurrentIndex, so only those between the index an
   // attempt began at and the furthest one it reached need a reset; the first reset, and any after
   // the element list has changed, resets them all.
+  const int count = static_cast<int>(Elements.size());
+  const bool knownDirty = FResetCount == Elements.size();
   const int from = knownDirty ? std::max(FFedLow, 0) : 0;
   const int to = knownDirty ? std::min(FFedHigh, count - 1) : count - 1;
   for (int i = from; i <= to; ++i)
     Elements[static_cast<std::size_t>(i)]->Reset();
   FResetCount = Elements.size();
-  CurrentIndex = Parser->Direction == AmtForward ? 0 : count - 1;
+  CurrentIndex = FirstInScanOrder();
   FFedLow = count;
   FFedHigh = -1;
 }

@@ -100,7 +100,14 @@ public:
   TAmtFormat(const TAmtFormat &) = delete;
   TAmtFormat &operator=(const TAmtFormat &) = delete;
 
-  void Reset();
+  void Reset() {
+    // Nothing offered since the last reset (a text scanned by the shortcut leaves most formats
+    // so): only the direction may have changed.
+    if (FResetCount == Elements.size() && State == TAmtMatchState::msReady && FFedHigh < 0)
+      CurrentIndex = FirstInScanOrder();
+    else
+      ResetElements();
+  }
   void Feed(char32_t Ch);
   std::u32string GetMatchedText() const;
   std::size_t GetMatchedLength() const;
@@ -120,6 +127,8 @@ private:
   friend class TAmtBackwardScanner;
   friend class TAmtNumberReader;
   bool IsLastInScanOrder() const;
+  int FirstInScanOrder() const;
+  void ResetElements();
   // The elements that hold the match: from the first to CurrentIndex forward, from CurrentIndex
   // to the last backward.
   std::size_t MatchedFrom() const;

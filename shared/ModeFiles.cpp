@@ -2,8 +2,10 @@
 
 #include "Format.h"
 
+// Only what can leave the data folder or cannot be a file name is refused: "Rates..1999" is a
+// plain name, "." and ".." are the folder itself and its parent.
 bool IsSafeModeFileName(std::string_view name) {
-  if (name.empty() || name.find("..") != std::string_view::npos)
+  if (name.empty() || name == "." || name == "..")
     return false;
   for (char c : name)
     if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
@@ -14,8 +16,8 @@ bool IsSafeModeFileName(std::string_view name) {
 void CheckModeFileName(std::string_view name) {
   if (!IsSafeModeFileName(name))
     throw EUnsafeFileName(Format(
-        "Mode file name \"%s\" cannot be used: it must not be empty or hold a path separator, "
-        "\"..\" or a control character",
+        "Mode file name \"%s\" cannot be used: it must not be empty, \".\" or \"..\", or hold a "
+        "path separator or a control character",
         {name}));
 }
 

@@ -7,7 +7,8 @@
 
 #include "Exceptions.h"
 
-// A mode file name that cannot be used: empty, or holding a separator, "..", or a control char.
+// A mode file name that cannot be used: empty, "." or "..", or holding a separator or a control
+// character.
 class EUnsafeFileName : public Exception {
 public:
   using Exception::Exception;

@@ -1,6 +1,7 @@
 #include "frmCatSelectU.h"
 
 #include "Application.h"
+#include "dataset/ControlsPaused.h"
 #include "DateTime.h"
 #include "Encoding.h"
 #include "Format.h"
@@ -79,19 +80,6 @@ QWidget *MakePanel(QWidget *parent) {
   panel->setFixedHeight(41);
   return panel;
 }
-
-// The grid does not follow the dataset while many rows change; it catches up at the end, also
-// when a change fails.
-class TControlsPaused {
-public:
-  explicit TControlsPaused(TClientDataSet &data) : FData(data) { FData.DisableControls(); }
-  ~TControlsPaused() { FData.EnableControls(); }
-  TControlsPaused(const TControlsPaused &) = delete;
-  TControlsPaused &operator=(const TControlsPaused &) = delete;
-
-private:
-  TClientDataSet &FData;
-};
 
 // A copy of a table, schema, properties and rows, that can be changed without touching the one a
 // caller has open.
@@ -201,6 +189,8 @@ void TfrmCatSelect::btnDefaultClick() {
   TClientDataSet &categories = CheckedCategories();
   // The mode is found again by its file name, its key: display names may be shared.
   const std::string chosen = categories.FieldByName("FileName").AsString();
+  // The grid does not follow the dataset while many rows change; it catches up at the end, also
+  // when a change fails.
   TControlsPaused paused(categories);
   for (categories.First(); !categories.Eof(); categories.Next()) {
     categories.Edit();
@@ -212,13 +202,14 @@ void TfrmCatSelect::btnDefaultClick() {
     categories.FieldByName("Default").SetAsBoolean(true);
     categories.Post();
   }
+  paused.Resume();
   SaveCategories();
 }
 
 std::string TfrmCatSelect::RefusedNewModeName(const std::string &name, const std::string &description) const {
   if (Trim(name).empty() || !IsSafeModeFileName(name))
-    return "Operation Aborted: Mode name must not be empty or hold \"/\", \"\\\", \"..\" or a "
-           "control character!";
+    return "Operation Aborted: Mode name must not be empty, \".\" or \"..\", or hold \"/\", \"\\\" or "
+           "a control character!";
   if (!IsCp1252Representable(name))
     return "Operation Aborted: Mode name holds a character that cannot be stored!";
   if (!IsCp1252Representable(description))

@@ -11,6 +11,7 @@
 // are then read as a number with the process-wide decimal separator.
 #include "zelEuroConvert.h"
 
+#include "Encoding.h"
 #include "FloatFormat.h"
 #include "FloatParse.h"
 #include "TextUtils.h"
@@ -50,24 +51,21 @@ std::string AmountValueText(double x) {
   return FloatToStr(static_cast<double>(RoundHalfEven(tenThousandths) / 10000.0L));
 }
 
-// Steps back over one UTF-8 character ending at `end`; returns its code point and moves `end`
-// to its first byte. A broken sequence is one character U+FFFD.
+// Steps back over one UTF-8 character ending at `end`; returns it and moves `end` to its first
+// byte. A byte that is not part of a well-formed character (an overlong form, a surrogate, a cut
+// sequence) is one character U+FFFD of its own: it never reads as the character it imitates.
 char32_t PreviousCharacter(std::string_view text, std::size_t &end) {
   std::size_t start = end - 1;
   while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
     --start;
-  const auto lead = static_cast<unsigned char>(text[start]);
-  const std::size_t length = end - start;
-  const std::size_t expected = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (expected != length) {
-    end -= 1; // a stray byte is a character of its own
+  std::size_t pos = start;
+  const char32_t c = DecodeUtf8Char(text, pos);
+  if (pos != end) { // the decoder took fewer bytes: the last one stands alone
+    end -= 1;
     return U'\uFFFD';
   }
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = start + 1; i < end; ++i)
-    code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
   end = start;
-  return code;
+  return c;
 }
 
 char32_t AsCharacter(char separator) {

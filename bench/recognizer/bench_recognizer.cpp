@@ -88,11 +88,11 @@ private:
 // freshText: the characters in a new string for every scan (Utf8ToU32) instead of the parser's
 // own storage, which a caller scanning text after text reuses.
 std::size_t RecognizerMatches(TAmtNumberParser &parser, const std::string &utf8, bool values,
-                              bool freshText = false) {
+                              bool freshText = false, std::uint8_t direction = AmtForward) {
   if (freshText)
-    parser.SetText(Utf8ToU32(utf8), AmtForward);
+    parser.SetText(Utf8ToU32(utf8), direction);
   else
-    parser.SetText(std::string_view(utf8), AmtForward);
+    parser.SetText(std::string_view(utf8), direction);
   std::size_t count = 0;
   double sum = 0;
   for (parser.FindNext(); parser.Found; parser.FindNext()) {
@@ -117,6 +117,16 @@ void BM_Recognizer(benchmark::State &state, const std::string &(*text)(), bool v
   std::size_t matches = 0;
   for (auto _ : state)
     matches = RecognizerMatches(parser, text(), values, freshText);
+  Report(state, text(), matches);
+}
+
+// The same texts scanned from their end: every number listed backward.
+void BM_RecognizerBackward(benchmark::State &state, const std::string &(*text)()) {
+  TAmtNumberParser parser;
+  text();
+  std::size_t matches = 0;
+  for (auto _ : state)
+    matches = RecognizerMatches(parser, text(), false, false, AmtBackward);
   Report(state, text(), matches);
 }
 
@@ -251,6 +261,8 @@ BENCHMARK_CAPTURE(BM_Recognizer, prose_fresh_text, Prose, false, true, true)->Un
 // The same scan with an attempt at every character: what the start filter saves.
 BENCHMARK_CAPTURE(BM_Recognizer, prose_plain_scan, Prose, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Utf8ToCharacters, prose, Prose)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecognizerBackward, prose, Prose)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecognizerBackward, tables, Tables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddInSentences)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pcre2JitSentences)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
-// Feeds one input to both data-packet readers (binary, then XML). A packet that loads is saved in
-// both forms and the binary form read back, so the writers see whatever the readers accept.
+// Feeds one input to both data-packet readers (binary, then XML). Every field of every row that
+// loads is read through every getter, so the conversions see whatever values a file can hold; the
+// packet is then saved in both forms and the binary form read back, so the writers see whatever
+// the readers accept.
 // Refusals are EDataPacketError (or another Exception for a value a writer cannot hold); anything
 // else escapes and fails the run.
 #include <cstdint>
@@ -9,6 +11,30 @@
 
 namespace {
 
+template <typename F> void Attempt(F getter) {
+  try {
+    getter();
+  } catch (const Exception &) {
+    // A value this getter cannot give (a text that is no number, a float beyond any integer).
+  }
+}
+
+void ReadEveryWay(const TField &field) {
+  Attempt([&] { field.AsString(); });
+  Attempt([&] { field.AsInteger(); });
+  Attempt([&] { field.AsLargeInt(); });
+  Attempt([&] { field.AsFloat(); });
+  Attempt([&] { field.AsCurrency(); });
+  Attempt([&] { field.AsBoolean(); });
+  Attempt([&] { field.AsDateTime(); });
+  Attempt([&] { field.Value().AsString(); });
+  Attempt([&] { field.Value().AsInteger(); });
+  Attempt([&] { field.AsBytes(); });
+  Attempt([&] { field.AsPacketDate(); });
+  Attempt([&] { field.AsPacketTime(); });
+  Attempt([&] { field.AsPacketDateTime(); });
+}
+
 void Exercise(std::string_view bytes, const std::string &name) {
   TClientDataSet cds;
   try {
@@ -16,6 +42,9 @@ void Exercise(std::string_view bytes, const std::string &name) {
   } catch (const EDataPacketError &) {
     return;
   }
+  for (cds.First(); !cds.Eof(); cds.Next())
+    for (int i = 0; i < cds.FieldCount(); ++i)
+      ReadEveryWay(cds.Fields(i));
   try {
     cds.SaveToBytes("copy.xml");
     TClientDataSet again;

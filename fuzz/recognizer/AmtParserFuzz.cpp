@@ -1,20 +1,27 @@
-// The number recognizer over any text. The first byte chooses the settings: bit 0 the direction,
-// bit 1 the separator style, bits 2-3 the superscript handler (none, all, none accepted, every
-// other position), bit 4 the plain scan instead of the fast one; the rest is the text, as UTF-8.
+// The number recognizer over any text. The first byte chooses the settings: bit 1 the separator
+// style, bits 2-3 the superscript handler (none, all, none accepted, every other position); the
+// rest is the text, as UTF-8. Every text is scanned in both directions.
 // A scan must never crash or loop: every match lies inside the text, each FindNext moves on, and
-// collecting the matches ends after at most one match per character. A fast scan must find what
-// the plain element-by-element scan finds, where each match ends and where the scan resumes.
+// collecting the matches ends after at most one match per character. The fast scan must find
+// what the plain element-by-element scan finds (the same matches, values, resume positions and
+// skip counts, and the same questions to the host), which is compared wherever the plain scan,
+// quadratic on hostile runs, is quick enough.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "AmtParserNumbersU.h"
 #include "Encoding.h"
 
 namespace {
+
+// Texts up to this many bytes are scanned element by element too.
+constexpr std::size_t PlainLimit = 128;
 
 void Require(bool condition, const char *what) {
   if (!condition) {
@@ -23,16 +30,36 @@ void Require(bool condition, const char *what) {
   }
 }
 
-TAmtSuperscriptCheckEvent Handler(int which) {
-  switch (which) {
-  case 1:
-    return [](char32_t, int, bool &) {};
-  case 2:
-    return [](char32_t, int, bool &accept) { accept = false; };
-  case 3:
-    return [](char32_t, int position, bool &accept) { accept = position % 2 == 0; };
-  default:
-    return nullptr;
+// The host's answer for a digit at a position, and every question asked.
+struct THost {
+  int Which = 0;
+  std::vector<std::pair<char32_t, int>> Asked;
+
+  TAmtSuperscriptCheckEvent Handler() {
+    if (Which == 0)
+      return nullptr;
+    return [this](char32_t ch, int position, bool &accept) {
+      Asked.emplace_back(ch, position);
+      accept = Which == 1 || (Which == 3 && position % 2 == 0);
+    };
+  }
+};
+
+struct TFound {
+  std::u32string Text;
+  int Position;
+  std::ptrdiff_t Format; // the format's place in the list
+  std::string Value;     // the value, or the message of the error Value raised
+  int Resume;
+  int Skipped;
+  bool operator==(const TFound &) const = default;
+};
+
+std::string ValueOf(const TAmtNumberFormat &format) {
+  try {
+    return std::to_string(format.Value());
+  } catch (const Exception &e) {
+    return e.Message(); // a number beyond range is an error the caller handles
   }
 }
 
@@ -43,67 +70,74 @@ void CheckMatch(const TAmtNumberParser &parser) {
   Require(parser.MatchPosition >= 1, "a match before the text");
   Require(parser.MatchPosition + length - 1 <= parser.TextLength, "a match beyond the text");
   const auto &format = static_cast<const TAmtNumberFormat &>(*parser.MatchFormat);
-  try {
-    format.Value();
-  } catch (const Exception &) {
-    // a number beyond range is an error the caller handles
-  }
+  Require(format.GetMatchedText() == parser.MatchText, "a match text other than its elements'");
   Require(format.CreateOutputFormat() != nullptr, "no output format");
 }
 
-struct TFound {
-  std::u32string Text;
-  int Position;
-  const void *Format; // the format's place in the list
-  int Resume;
-  bool operator==(const TFound &) const = default;
-};
-
-void SetUp(TAmtNumberParser &parser, std::uint8_t settings, bool fastScan) {
-  if (settings & 2) {
-    parser.SetDecimalSeparator(U',');
-    parser.SetThousandSeparator(U'.');
-  }
-  parser.OnSuperscriptCheck = Handler((settings >> 2) & 3);
-  parser.FastScan = fastScan;
-}
-
-std::vector<TFound> Scan(TAmtNumberParser &parser, std::string_view utf8, std::uint8_t direction,
-                         bool check) {
+// keep: the matches are kept for a comparison (else only checked, which is all a long text needs).
+std::vector<TFound> Scan(TAmtNumberParser &parser, std::string_view utf8, std::uint8_t direction, bool keep) {
   parser.SetText(utf8, direction);
   std::vector<TFound> found;
   int lastPos = parser.CurrentPos;
+  std::size_t count = 0;
   for (parser.FindNext(); parser.Found; parser.FindNext()) {
-    if (check)
-      CheckMatch(parser);
+    CheckMatch(parser);
     Require(direction == AmtForward ? parser.CurrentPos > lastPos : parser.CurrentPos < lastPos,
             "a scan that does not move on");
     lastPos = parser.CurrentPos;
+    Require(++count <= static_cast<std::size_t>(parser.TextLength), "more matches than characters");
+    if (!keep) {
+      ValueOf(static_cast<const TAmtNumberFormat &>(*parser.MatchFormat));
+      continue;
+    }
     const auto place = std::find_if(parser.Formats.begin(), parser.Formats.end(),
                                     [&](const auto &f) { return f.get() == parser.MatchFormat; });
-    found.push_back({parser.MatchText, parser.MatchPosition,
-                     reinterpret_cast<const void *>(place - parser.Formats.begin()), parser.CurrentPos});
-    Require(found.size() <= static_cast<std::size_t>(parser.TextLength), "more matches than characters");
+    found.push_back({parser.MatchText, parser.MatchPosition, place - parser.Formats.begin(),
+                     ValueOf(static_cast<const TAmtNumberFormat &>(*parser.MatchFormat)), parser.CurrentPos,
+                     parser.SkippedTotal});
   }
+  found.push_back(
+      {parser.MatchText, parser.MatchPosition, -1, "end", parser.CurrentPos, parser.SkippedTotal});
   return found;
 }
+
+// One parser of each kind for the whole run: a parser is made once and scans text after text.
+struct TParsers {
+  TAmtNumberParser Fast;
+  TAmtNumberParser Plain;
+  THost FastHost, PlainHost;
+  TParsers() { Plain.FastScan = false; }
+
+  void SetUp(std::uint8_t settings) {
+    const bool comma = (settings & 2) != 0;
+    for (TAmtNumberParser *parser : {&Fast, &Plain}) {
+      parser->SetDecimalSeparator(comma ? U',' : U'.');
+      parser->SetThousandSeparator(comma ? U'.' : U',');
+    }
+    FastHost.Which = PlainHost.Which = (settings >> 2) & 3;
+    Fast.OnSuperscriptCheck = FastHost.Handler();
+    Plain.OnSuperscriptCheck = PlainHost.Handler();
+  }
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0)
     return 0;
-  const std::uint8_t settings = data[0];
+  static TParsers parsers;
+  parsers.SetUp(data[0]);
   const std::string_view utf8(reinterpret_cast<const char *>(data) + 1, size - 1);
-  const std::uint8_t direction = settings & 1 ? AmtBackward : AmtForward;
-  TAmtNumberParser parser;
-  const bool fastScan = (settings & 16) == 0;
-  SetUp(parser, settings, fastScan);
-  const std::vector<TFound> found = Scan(parser, utf8, direction, true);
-  if (fastScan && utf8.size() <= 8192) { // the plain scan may take quadratic time
-    TAmtNumberParser plain;
-    SetUp(plain, settings, false);
-    Require(Scan(plain, utf8, direction, false) == found, "the fast scan finds other numbers");
+  for (const std::uint8_t direction : {AmtForward, AmtBackward}) {
+    parsers.FastHost.Asked.clear();
+    parsers.PlainHost.Asked.clear();
+    const bool compare = utf8.size() <= PlainLimit;
+    const std::vector<TFound> found = Scan(parsers.Fast, utf8, direction, compare);
+    if (compare) {
+      Require(Scan(parsers.Plain, utf8, direction, true) == found, "the fast scan finds other numbers");
+      Require(parsers.FastHost.Asked == parsers.PlainHost.Asked,
+              "the fast scan asks the host other questions");
+    }
   }
   return 0;
 }

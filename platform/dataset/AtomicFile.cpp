@@ -95,12 +95,16 @@ std::string ReadWholeFile(const std::string &fileName) {
 void WriteFileAtomically(const std::string &fileName, std::string_view bytes) {
   std::string pattern = FolderOf(fileName) + "/." + fileName.substr(fileName.find_last_of('/') + 1) +
                         ".XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
+  // Close-on-exec: a program started meanwhile must not inherit the half-written file.
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0)
     throw EFCreateError(fileName, "Cannot create file \"" + fileName + "\". " + Reason());
   TTempFile temp(fd, pattern);
+  // The new file keeps the old one's permissions; one that cannot take them is not written, as
+  // a data file that silently became private (or public) would be worse than a refused save.
   struct stat old {};
-  ::fchmod(fd, ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  if (::fchmod(fd, ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644) != 0)
+    throw EFCreateError(fileName, "Cannot create file \"" + fileName + "\". " + Reason());
   WriteAll(temp, bytes, fileName);
   if (::fsync(temp.Fd()) != 0 || !temp.Close())
     throw EWriteError(fileName, "Cannot write file \"" + fileName + "\". " + Reason());

@@ -23,9 +23,12 @@
 
 class TByteCursor {
 public:
+  // The cursor keeps the address of the file name, so the name must outlive it: a temporary
+  // would be gone before the first fault could name it, and is refused here.
   TByteCursor(std::string_view bytes, const std::string &fileName)
       : FBegin(bytes.data()), FAt(bytes.data()), FEnd(bytes.data() + bytes.size()),
         FFileName(&fileName) {}
+  TByteCursor(std::string_view bytes, const std::string &&fileName) = delete;
 
   std::size_t Offset() const { return static_cast<std::size_t>(FAt - FBegin); }
   std::size_t Left() const { return static_cast<std::size_t>(FEnd - FAt); }

@@ -57,7 +57,7 @@ void TClientDataSet::Open() {
   if (Active())
     return;
   if (FFields.empty())
-    throw EDatabaseError("Missing data provider or data packet");
+    throw EDatabaseError(std::string(NoFieldsFault));
   RebuildView();
   FState = TDataSetState::dsBrowse;
   MoveTo(0);

@@ -26,5 +26,8 @@ private:
   std::string FFault;
 };
 
+// What opening a table without fields says; the packet readers refuse such a file with it.
+inline constexpr std::string_view NoFieldsFault = "Missing data provider or data packet";
+
 // The last component of a path, as messages name files.
 std::string BaseFileName(std::string_view path);

@@ -5,6 +5,7 @@
 
 #include "DataSetErrors.h"
 #include "Field.h"
+#include "TextOrder.h"
 #include "TextUtils.h"
 
 namespace {
@@ -34,23 +35,12 @@ int CompareFixed(TFieldType type, TRecordPtr a, TRecordPtr b) {
   }
 }
 
-inline unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
 } // namespace
 
 int CompareIndexText(std::string_view a, std::string_view b, bool caseInsensitive) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    auto ca = static_cast<unsigned char>(a[i]);
-    auto cb = static_cast<unsigned char>(b[i]);
-    if (caseInsensitive) {
-      ca = Fold(ca);
-      cb = Fold(cb);
-    }
-    if (ca != cb)
-      return ca < cb ? -1 : 1;
-  }
-  return Order(a.size(), b.size());
+  if (caseInsensitive)
+    return CompareTextIgnoringCase(a, b);
+  return Order(a.compare(b), 0); // bytes compare as unsigned char
 }
 
 int TIndexDefs::IndexOf(std::string_view name) const {

@@ -55,5 +55,6 @@ private:
   TIndexOptions FOptions;
 };
 
-// Compares two texts as an index does: byte order, or with a-z and A-Z equal when caseless.
+// Compares two texts as an index does: byte order, or when caseless in the order of the data
+// files' letters with case left out (CompareTextIgnoringCase).
 int CompareIndexText(std::string_view a, std::string_view b, bool caseInsensitive);

@@ -2,10 +2,23 @@
 
 TDataSource::TDataSource(TClientDataSet *dataSet) { SetDataSet(dataSet); }
 
-// Going away tells nobody: the controls bound to it are going away too.
+// The links still bound are told, so their controls never reach back into a source that is gone.
 TDataSource::~TDataSource() {
+  const auto links = FLinks;
+  for (TDataLink *link : links)
+    link->SourceGone();
   if (FDataSet != nullptr)
     FDataSet->Detach(this);
+}
+
+// The dataset is being destroyed: the controls see the source go inactive. Nothing may escape a
+// destructor, so a control's failure to show that is dropped.
+void TDataSource::DataSetDestroyed() noexcept {
+  FDataSet = nullptr;
+  try {
+    StateChanged();
+  } catch (...) {
+  }
 }
 
 void TDataSource::SetDataSet(TClientDataSet *dataSet) {
@@ -84,4 +97,42 @@ void TDataSource::UpdateData() {
   const auto handlers = FUpdateHandlers;
   for (const auto &[id, handler] : handlers)
     handler(*this);
+}
+
+// Links -------------------------------------------------------------------------------------------
+
+void TDataLink::Bind(TDataSource *source) {
+  if (FSource != nullptr) {
+    for (const int id : FIds)
+      FSource->Unsubscribe(id);
+    std::erase(FSource->FLinks, this);
+  }
+  FIds.clear();
+  FSource = source;
+  if (FSource == nullptr)
+    return;
+  FSource->FLinks.push_back(this);
+  FIds.push_back(FSource->SubscribeStateChange([this](TDataSource &s) {
+    if (OnStateChange)
+      OnStateChange(s);
+  }));
+  FIds.push_back(FSource->SubscribeDataChange([this](TDataSource &s, TField *field) {
+    if (OnDataChange)
+      OnDataChange(s, field);
+  }));
+  FIds.push_back(FSource->SubscribeUpdateData([this](TDataSource &s) {
+    if (OnUpdateData)
+      OnUpdateData(s);
+  }));
+}
+
+void TDataLink::SourceGone() noexcept {
+  FSource = nullptr;
+  FIds.clear();
+  try {
+    if (OnSourceGone)
+      OnSourceGone();
+  } catch (...) {
+    // Called from the source's destructor: the control shows what it can.
+  }
 }

@@ -65,6 +65,15 @@ bool IsFloatKind(TFieldType type) {
          type == TFieldType::ftCurrency;
 }
 
+std::int64_t TVarValue::AsInteger() const {
+  if (FKind != TKind::Float)
+    return FInteger;
+  std::int64_t result = 0;
+  if (!TryRoundToInt64(FFloat, result))
+    throw EConvertError(FloatToStr(FFloat) + " is not a valid integer value");
+  return result;
+}
+
 std::string TVarValue::AsString() const {
   switch (FKind) {
   case TKind::Null: return {};
@@ -130,10 +139,19 @@ std::int64_t TField::AsLargeInt() const {
   if (IsIntegerKind(type) || type == TFieldType::ftBoolean)
     return FixedInteger();
   if (IsFloatKind(type))
-    return static_cast<std::int64_t>(std::nearbyint(FixedFloat()));
+    return RoundToInteger(FixedFloat());
   if (IsTextKind(type))
     return StrToInt64(FDataSet->ReadVarying(FIndex));
   ConversionError("Integer");
+}
+
+// A float read from a file may be far outside any integer, or not a number at all.
+std::int64_t TField::RoundToInteger(double value) const {
+  std::int64_t result = 0;
+  if (!TryRoundToInt64(value, result))
+    throw EDatabaseError(FloatToStr(value) + " is not a valid integer value of field '" +
+                         FieldName() + "'");
+  return result;
 }
 
 int TField::AsInteger() const {
@@ -282,7 +300,7 @@ void TField::SetAsFloat(double value) {
   if (IsFloatKind(type))
     StoreFixed(&value, sizeof value);
   else if (IsIntegerKind(type))
-    StoreInteger(static_cast<std::int64_t>(std::nearbyint(value)));
+    StoreInteger(RoundToInteger(value));
   else if (IsDateKind(type))
     SetAsDateTime(value);
   else if (IsTextKind(type))

@@ -25,7 +25,7 @@ public:
 
   TKind Kind() const { return FKind; }
   bool IsNull() const { return FKind == TKind::Null; }
-  std::int64_t AsInteger() const { return FKind == TKind::Float ? std::int64_t(FFloat) : FInteger; }
+  std::int64_t AsInteger() const; // a float rounded; EConvertError beyond the 64-bit range
   double AsFloat() const { return FKind == TKind::Float ? FFloat : double(FInteger); }
   std::string AsString() const;
 
@@ -85,6 +85,7 @@ private:
   [[noreturn]] void ConversionError(std::string_view typeName) const;
   std::int64_t FixedInteger() const;
   double FixedFloat() const;
+  std::int64_t RoundToInteger(double value) const;
   void StoreFixed(const void *value, std::size_t size);
   void StoreVarying(std::string_view bytes);
   void StoreInteger(std::int64_t value);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Exceptions.h"
+#include "FloatFormat.h"
+
 namespace {
 
 // Days from 1 March of year 0 in the proleptic Gregorian calendar (Howard Hinnant's algorithm).
@@ -17,6 +20,17 @@ std::int64_t DaysFromCivilEpoch(std::int64_t y, int m, int d) {
 // DaysFromCivilEpoch(1, 1, 1) is day 1 of the packet count.
 const std::int64_t PacketEpochOffset = DaysFromCivilEpoch(1, 1, 1) - 1;
 
+// The values of the years 1 to 9999: 1 January 0001 and the day after 31 December 9999.
+constexpr double FirstDateTime = -693593;
+constexpr double EndDateTime = 2958466;
+
+// A value to be stored as a packet date or time comes from a user or a file: it may be
+// anything, and must not be cut to 32 bits without a check.
+void CheckDateTime(TDateTime value, const char *what) {
+  if (!(value >= FirstDateTime && value < EndDateTime))
+    throw EConvertError(FloatToStr(value) + " is not a valid " + what);
+}
+
 } // namespace
 
 TDateTime PacketDateToDateTime(std::int32_t days) {
@@ -24,12 +38,14 @@ TDateTime PacketDateToDateTime(std::int32_t days) {
 }
 
 std::int32_t DateTimeToPacketDate(TDateTime value) {
+  CheckDateTime(value, "date");
   return static_cast<std::int32_t>(std::trunc(value)) + PacketDayOfDateTimeZero;
 }
 
 TDateTime PacketTimeToDateTime(std::int32_t milliseconds) { return milliseconds / MsPerDay; }
 
 std::int32_t DateTimeToPacketTime(TDateTime value) {
+  CheckDateTime(value, "time");
   const double fraction = std::fabs(value - std::trunc(value));
   const auto ms = static_cast<std::int32_t>(std::llround(fraction * MsPerDay));
   return ms >= 86400000 ? 86399999 : ms;

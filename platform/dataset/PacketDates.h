@@ -10,6 +10,7 @@ constexpr double MsPerDay = 86400000.0;
 // The day number of 30 December 1899, day 0 of TDateTime.
 constexpr std::int32_t PacketDayOfDateTimeZero = 693594;
 
+// A date or time outside the years 1 to 9999 (or not a number) raises EConvertError.
 TDateTime PacketDateToDateTime(std::int32_t days);
 std::int32_t DateTimeToPacketDate(TDateTime value);
 TDateTime PacketTimeToDateTime(std::int32_t milliseconds);

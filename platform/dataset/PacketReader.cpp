@@ -145,6 +145,9 @@ void TBinaryReader::ReadHeader() {
   if (headerSize != PacketHeaderSize)
     C.Fail("header length " + std::to_string(headerSize) + " is not 24", 8);
   FFieldCount = C.U16("the field count");
+  // A table without fields cannot be opened: refused here, where the file can be named.
+  if (FFieldCount == 0)
+    C.Fail(NoFieldsFault, 12);
   FRowCount = C.U32("the row count");
   FFlags = C.U32("the flags");
   FFirstRow = C.U16("the first-row offset");

@@ -64,8 +64,12 @@ TPacketContent TXmlPacketReader::Read(const TXmlElement &root) {
   if (root.Name != "DATAPACKET")
     Fail("not a data packet (root element " + root.Name + ")", root.Offset);
   const TXmlElement &metadata = Need(root, "METADATA");
-  for (const TXmlElement &field : Need(metadata, "FIELDS").Children)
+  const TXmlElement &fields = Need(metadata, "FIELDS");
+  for (const TXmlElement &field : fields.Children)
     ReadField(field);
+  // A table without fields cannot be opened: refused here, where the file can be named.
+  if (FContent.Fields.Count() == 0)
+    Fail(NoFieldsFault, fields.Offset);
   if (const TXmlElement *params = metadata.Child("PARAMS"))
     ReadParams(*params);
   FContent.Store = TRecordStore(FContent.Fields);

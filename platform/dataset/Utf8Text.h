@@ -28,7 +28,3 @@ inline bool IsAscii(std::string_view bytes) {
 std::string Utf16LeToUtf8(std::string_view bytes);
 // UTF-8 to UTF-16LE bytes; invalid UTF-8 bytes become U+FFFD.
 std::string Utf8ToUtf16Le(std::string_view text);
-// The offset of the first byte that is not well-formed UTF-8; npos when there is none.
-std::size_t FindInvalidUtf8(std::string_view text);
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string &out, char32_t code);

@@ -11,7 +11,7 @@
 #include "XmlParser.h"
 
 #include "DataSetErrors.h"
-#include "Utf8Text.h"
+#include "Encoding.h"
 
 namespace {
 

@@ -4,45 +4,48 @@
 
 #include <algorithm>
 
+namespace {
+
+// Sets a flag for the length of a scope, also when the scope is left by an exception.
+class TScopedFlag {
+public:
+  explicit TScopedFlag(bool &flag) : FFlag(flag) { FFlag = true; }
+  ~TScopedFlag() { FFlag = false; }
+  TScopedFlag(const TScopedFlag &) = delete;
+  TScopedFlag &operator=(const TScopedFlag &) = delete;
+
+private:
+  bool &FFlag;
+};
+
+} // namespace
+
 TFieldLink::TFieldLink(std::function<void()> onDataChange, std::function<void()> onUpdateData)
-    : FOnDataChange(std::move(onDataChange)), FOnUpdateData(std::move(onUpdateData)) {}
-
-TFieldLink::~TFieldLink() {
-  Unbind();
-}
-
-void TFieldLink::Unbind() {
-  if (FSource)
-    for (int id : FIds)
-      FSource->Unsubscribe(id);
-  FIds.clear();
-  FSource = nullptr;
+    : FOnDataChange(std::move(onDataChange)), FOnUpdateData(std::move(onUpdateData)) {
+  FLink.OnStateChange = [this](TDataSource &) { FOnDataChange(); };
+  FLink.OnDataChange = [this](TDataSource &, TField *field) {
+    if (!field || field == Field())
+      FOnDataChange();
+  };
+  FLink.OnUpdateData = [this](TDataSource &) { FOnUpdateData(); };
+  FLink.OnSourceGone = [this] { FOnDataChange(); }; // nothing to show any more
 }
 
 void TFieldLink::Bind(TDataSource *source, std::string fieldName) {
-  Unbind();
-  FSource = source;
+  FLink.Bind(source);
   FFieldName = std::move(fieldName);
-  if (FSource) {
-    FIds.push_back(FSource->SubscribeStateChange([this](TDataSource &) { FOnDataChange(); }));
-    FIds.push_back(FSource->SubscribeDataChange([this](TDataSource &, TField *field) {
-      if (!field || field == Field())
-        FOnDataChange();
-    }));
-    FIds.push_back(FSource->SubscribeUpdateData([this](TDataSource &) { FOnUpdateData(); }));
-  }
   FOnDataChange();
 }
 
 TField *TFieldLink::Field() const {
-  TClientDataSet *data = FSource ? FSource->DataSet() : nullptr;
+  TClientDataSet *data = FLink.DataSet();
   if (!data || !data->Active() || FFieldName.empty())
     return nullptr;
   return data->FindField(FFieldName);
 }
 
 bool TFieldLink::StartEdit() {
-  TClientDataSet *data = FSource ? FSource->DataSet() : nullptr;
+  TClientDataSet *data = FLink.DataSet();
   if (!data || !data->Active())
     return false;
   if (data->State() == TDataSetState::dsBrowse)
@@ -115,34 +118,32 @@ void TDBLookupComboBox::SetListSource(TDataSource *source, const std::string &ke
 
 void TDBLookupComboBox::RefreshList() {
   TClientDataSet *data = FList.Source() ? FList.Source()->DataSet() : nullptr;
-  // Moving through the rows would post or lose a row being edited: the list waits for the post.
+  // A row being edited is listed as stored until it is posted, when the list fills again.
   const bool editing =
       data && (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert);
   if (FFilling || editing)
     return;
-  FFilling = true;
   std::vector<std::string> keys;
   QStringList items;
-  if (data && data->Active() && data->FindField(FKeyField) && data->FindField(FListField)) {
-    // Reading the rows moves the cursor: the bound controls must not follow it, and it goes back.
-    const int recNo = data->RecNo();
-    data->DisableControls();
-    for (data->First(); !data->Eof(); data->Next()) {
-      keys.push_back(data->FieldByName(FKeyField).AsString());
-      items << QString::fromStdString(data->FieldByName(FListField).AsString());
-    }
-    if (recNo > 0)
-      data->SetRecNo(recNo);
-    data->EnableControls();
-  }
-  if (keys != FKeys || items != FItems) {
+  {
+    // The rows are read where they stand: the table's cursor and the controls bound to it never
+    // move. A row that cannot be read leaves the list as it was and the box ready to fill again.
+    const TScopedFlag filling(FFilling);
+    const int key = data && data->Active() ? data->FieldDefs().IndexOf(FKeyField) : -1;
+    const int list = data && data->Active() ? data->FieldDefs().IndexOf(FListField) : -1;
+    if (key >= 0 && list >= 0)
+      for (int row = 1; row <= data->RecordCount(); ++row) {
+        keys.push_back(data->RowText(row, key));
+        items << QString::fromStdString(data->RowText(row, list));
+      }
+    if (keys == FKeys && items == FItems)
+      return;
     FKeys = std::move(keys);
     FItems = std::move(items);
     clear();
     addItems(FItems);
     ShowKey(FKeyValue); // a closed list empties the box, but the key stays for the reopen
   }
-  FFilling = false;
 }
 
 void TDBLookupComboBox::SetText(const std::string &text) {

@@ -11,27 +11,25 @@
 #include <string>
 #include <vector>
 
-// The subscription of one control to one field of a data source.
+// The subscription of one control to one field of a data source; safe whichever of control,
+// source and dataset goes first (TDataLink).
 class TFieldLink {
 public:
   TFieldLink(std::function<void()> onDataChange, std::function<void()> onUpdateData);
-  ~TFieldLink();
   TFieldLink(const TFieldLink &) = delete;
   TFieldLink &operator=(const TFieldLink &) = delete;
 
   void Bind(TDataSource *source, std::string fieldName);
-  TDataSource *Source() const { return FSource; }
+  TDataSource *Source() const { return FLink.Source(); }
   // The bound field, or nullptr when unbound, closed or absent.
   TField *Field() const;
   // Puts the dataset in edit so a change can be written; false when it cannot take one.
   bool StartEdit();
 
 private:
-  void Unbind();
   std::function<void()> FOnDataChange, FOnUpdateData;
-  TDataSource *FSource = nullptr;
   std::string FFieldName;
-  std::vector<int> FIds;
+  TDataLink FLink; // last: it leaves the source before the handlers it calls go
 };
 
 class TDBEdit : public QLineEdit {

@@ -86,28 +86,16 @@ bool TDBGridRecord::AsBoolean(std::string_view field) const {
 
 // Model: following the dataset ------------------------------------------------------------------
 
-TDBGridModel::TDBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-TDBGridModel::~TDBGridModel() {
-  Unbind();
+TDBGridModel::TDBGridModel(QObject *parent) : QAbstractTableModel(parent) {
+  FLink.OnStateChange = [this](TDataSource &) { StateChanged(); };
+  FLink.OnDataChange = [this](TDataSource &, TField *field) { DataChanged(field); };
+  FLink.OnSourceGone = [this] { Follow(true); }; // the grid empties
 }
 
-void TDBGridModel::Unbind() {
-  if (FSource)
-    for (int id : FSubscriptions)
-      FSource->Unsubscribe(id);
-  FSubscriptions.clear();
-  FSource = nullptr;
-}
+TDBGridModel::~TDBGridModel() = default;
 
 void TDBGridModel::SetDataSource(TDataSource *source) {
-  Unbind();
-  FSource = source;
-  if (FSource) {
-    FSubscriptions.push_back(FSource->SubscribeStateChange([this](TDataSource &) { StateChanged(); }));
-    FSubscriptions.push_back(
-        FSource->SubscribeDataChange([this](TDataSource &, TField *field) { DataChanged(field); }));
-  }
+  FLink.Bind(source);
   Follow(true);
 }
 
@@ -123,8 +111,9 @@ void TDBGridModel::SetEditing(bool editing) {
 }
 
 TClientDataSet *TDBGridModel::DataSet() const {
+  TDataSource *source = FLink.Source();
   TClientDataSet *data =
-      FSource && FSource->State() != TDataSetState::dsInactive ? FSource->DataSet() : nullptr;
+      source && source->State() != TDataSetState::dsInactive ? source->DataSet() : nullptr;
   return data && data->Active() ? data : nullptr;
 }
 

@@ -57,7 +57,7 @@ public:
   ~TDBGridModel() override;
 
   void SetDataSource(TDataSource *source);
-  TDataSource *DataSource() const { return FSource; }
+  TDataSource *DataSource() const { return FLink.Source(); }
   // The active dataset, or nullptr.
   TClientDataSet *DataSet() const;
   // The columns to show; none shows every field titled with its name.
@@ -88,7 +88,6 @@ public:
   bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:
-  void Unbind();
   void StateChanged();
   void DataChanged(TField *field);
   void Follow(bool valuesMayHaveChanged);
@@ -101,8 +100,7 @@ private:
   void ReadBlock(int row) const;
   QString Indicator() const;
 
-  TDataSource *FSource = nullptr;
-  std::vector<int> FSubscriptions;
+  TDataLink FLink; // safe whichever of grid and source goes first
   std::vector<TDBGridColumn> FColumns; // as set
   std::vector<TDBGridColumn> FShown;
   std::vector<int> FFieldIndexes; // of the shown columns; -1 for a field the table lacks

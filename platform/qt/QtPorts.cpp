@@ -70,7 +70,7 @@ TBuiltMessageBox BuildMessageBox(const TMessageRequest &request) {
     // The box closes on any of its buttons; Help only opens the topic and keeps it open.
     QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
     const int context = request.HelpContext;
-    QObject::connect(help, &QAbstractButton::clicked, [context] { ShowHelpContext(context); });
+    QObject::connect(help, &QAbstractButton::clicked, Guarded([context] { ShowHelpContext(context); }));
   }
   return built;
 }

@@ -69,16 +69,6 @@ private:
   char ReadEscape();
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 char TLineParser::ReadEscape() {
   const char c = Peek();
   ++FPos;
@@ -93,8 +83,8 @@ char TLineParser::ReadEscape() {
   case 't':
     return '\t';
   case 'x': {
-    const int high = HexDigit(Peek());
-    const int low = FPos + 1 < FLine.size() ? HexDigit(FLine[FPos + 1]) : -1;
+    const int high = HexDigitValue(Peek());
+    const int low = FPos + 1 < FLine.size() ? HexDigitValue(FLine[FPos + 1]) : -1;
     if (high < 0 || low < 0)
       Fail("\\x must be followed by two hexadecimal digits");
     FPos += 2;

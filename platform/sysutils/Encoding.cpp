@@ -55,26 +55,6 @@ std::size_t Cp1252Byte(char32_t c) {
   return kNoByte;
 }
 
-void AppendUtf8(std::string &out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-    c = kReplacement;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Decodes one UTF-8 character at text[pos] and advances pos. Overlong forms, surrogates,
 // values beyond U+10FFFF and truncated sequences are invalid: the result is then kReplacement
 // and pos moves by one byte.
@@ -180,6 +160,51 @@ std::size_t AsciiCharPrefix(std::u32string_view text) {
 }
 
 } // namespace
+
+void AppendUtf8(std::string &out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    c = kReplacement;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::size_t FindInvalidUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    pos += AsciiPrefix(text.substr(pos));
+    if (pos >= text.size())
+      break;
+    const std::size_t start = pos;
+    bool valid = true;
+    DecodeUtf8(text, pos, valid);
+    if (!valid)
+      return start;
+  }
+  return std::string_view::npos;
+}
+
+void CheckUtf8(std::string_view text, std::string_view what) {
+  const std::size_t at = FindInvalidUtf8(text);
+  if (at == std::string_view::npos)
+    return;
+  static const char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(text[at]);
+  throw EEncodingError(std::string(what) + " is not valid UTF-8: the byte " + kHex[byte >> 4] + kHex[byte & 15] +
+                       " at offset " + std::to_string(at) + " begins no character");
+}
 
 char32_t DecodeUtf8Char(std::string_view text, std::size_t &pos) {
   bool valid = true;

@@ -10,6 +10,16 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view text);
 bool IsCp1252Representable(std::string_view text);
 
+// The one UTF-8 decoder: overlong forms, surrogates, values beyond U+10FFFF, stray continuation
+// bytes and cut sequences are invalid. Text that comes in (typed, arguments, files) is checked
+// with it and refused, never turned into other characters.
+// The offset of the first byte that is not well-formed UTF-8; npos when there is none.
+std::size_t FindInvalidUtf8(std::string_view text);
+// EEncodingError "WHAT is not valid UTF-8: the byte C0 at offset 3 begins no character".
+void CheckUtf8(std::string_view text, std::string_view what);
+// Appends the UTF-8 form of a character; a surrogate or a value beyond U+10FFFF as U+FFFD.
+void AppendUtf8(std::string &out, char32_t c);
+
 std::u32string Utf8ToU32(std::string_view text); // invalid bytes become U+FFFD
 std::string U32ToUtf8(std::u32string_view text);
 

@@ -149,7 +149,9 @@ std::string FixedForm(double value, int decimals, int precision, bool thousands)
   const int exponent = (a == 0 || !limitMatters) ? 0 : DecimalExponent(a);
   if (exponent >= precision)
     return GeneralForm(value, precision, 0);
-  const int places = std::min(decimals, precision - 1 - exponent);
+  // Below 1 the first significant digit lies after the separator, so all `precision` digits
+  // fit in the decimals.
+  const int places = limitMatters ? std::min(decimals, precision - 1 - exponent) : decimals;
   char buf[kBufferSize];
   const auto res =
       std::to_chars(buf, buf + sizeof buf, RoundTiesAway(a, -places), std::chars_format::fixed, places);

@@ -191,3 +191,12 @@ std::int64_t StrToInt64(std::string_view text) {
     ThrowInvalidInteger(text);
   return value;
 }
+
+bool TryRoundToInt64(double value, std::int64_t &result) {
+  const double rounded = std::nearbyint(value);
+  // -2^63 is exact as a double; 2^63 is the first value past the range. NaN fails both tests.
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
+    return false;
+  result = static_cast<std::int64_t>(rounded);
+  return true;
+}

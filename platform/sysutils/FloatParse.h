@@ -13,3 +13,7 @@ bool TryStrToInt(std::string_view text, int &value);
 int StrToInt(std::string_view text); // EConvertError "'%s' is not a valid integer value"
 bool TryStrToInt64(std::string_view text, std::int64_t &value);
 std::int64_t StrToInt64(std::string_view text);
+
+// The whole number nearest to value (halves to even), when it is finite and fits 64 bits.
+// Values read from files may be anything, so every float-to-integer conversion goes through here.
+bool TryRoundToInt64(double value, std::int64_t &result);

@@ -11,3 +11,5 @@ std::string LowerCase(std::string_view text); // A to Z only
 // Case-insensitive compare of a-z/A-Z (<0, 0, >0) and equality.
 int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
+// The value of a hex digit of either case, or -1 for another character.
+int HexDigitValue(char c);

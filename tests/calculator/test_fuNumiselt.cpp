@@ -24,6 +24,7 @@
 #include "../support/SharedPackets.h"
 #include "../support/TempFolder.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -494,6 +495,22 @@ TEST_F(CalculatorWindow, QZWAsTheFirstThreeKeysTogglesTheClipboardMode) {
   Click(Form->btnClac); // a click is no key
   Type("QZW");
   EXPECT_TRUE(Form->cbxAutoMod->isHidden());
+}
+
+// Each key press counts once, where it arrives: Qt reuses the memory of one key event for the
+// next, so a press is never taken for the one before it.
+TEST_F(CalculatorWindow, EveryKeyPressCountsWhereverItArrives) {
+  Start();
+  // The same call for every key, so each event is made in the same place as the one before.
+  const auto press = [](QWidget *target, const QString &key) { QTest::keyClicks(target, key); };
+  TypeAmount("");
+  press(QApplication::focusWidget(), "Q");
+  // The user clicks where no control takes the focus: the window itself gets the keys.
+  QApplication::focusWidget()->clearFocus();
+  ASSERT_EQ(nullptr, QApplication::focusWidget());
+  press(Form.get(), "Z");
+  press(Form.get(), "W");
+  EXPECT_FALSE(Form->cbxAutoMod->isHidden()) << "Q, Z and W each counted";
 }
 
 TEST_F(CalculatorWindow, AutoClipboardModeConvertsTheClipboardWhenTheProgramIsActivated) {

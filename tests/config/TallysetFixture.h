@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
 #include "../support/ModeSelectorAnswer.h"
 
 #include <QAbstractItemModel>
@@ -57,13 +58,12 @@ protected:
 
   void TearDown() override { Stop(); }
 
-  // The program's end: the dialogs (children of the window), the window, then the data module
-  // their controls are bound to.
+  // The program's end: the selector, the window with its dialogs, then the data module.
   void Stop() {
     Selector.reset();
-    ChangeBase.reset();
-    NewCurrency.reset();
-    Advanced.reset();
+    Advanced = nullptr;
+    NewCurrency = nullptr;
+    ChangeBase = nullptr;
     Form.reset();
     Dm.reset();
   }
@@ -110,17 +110,16 @@ protected:
     Form = std::make_unique<TfTallyset>();
     Form->ProgramFolderOverride = ProgramDir();
     Dm = std::make_unique<config::TdmTallyset>();
-    Advanced = std::make_unique<config::TfAdvanced>(*Dm, Form.get());
-    NewCurrency = std::make_unique<config::TfNewCurrency>(Form.get());
-    ChangeBase = std::make_unique<config::TfChangeBase>(*Dm, Form.get());
+    // Children of the window, which owns them.
+    Advanced = new config::TfAdvanced(*Dm, Form.get());
+    NewCurrency = new config::TfNewCurrency(Form.get());
+    ChangeBase = new config::TfChangeBase(*Dm, Form.get());
     Selector = std::make_unique<TfrmCatSelect>();
     Form->SetDataModule(Dm.get());
-    Form->SetDialogs({Advanced.get(), NewCurrency.get(), ChangeBase.get(), Selector.get()});
+    Form->SetDialogs({Advanced, NewCurrency, ChangeBase, Selector.get()});
     Form->show();
-    if (!Form->StartupFailed()) {
-      Form->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    }
+    if (!Form->StartupFailed())
+      keyboard::Activate(*Form);
   }
 
   // Clicks the unit's row in the grid.
@@ -129,7 +128,9 @@ protected:
     for (int row = 0; row < model->rowCount(); ++row) {
       const QModelIndex index = model->index(row, 0);
       if (Str(model->data(index).toString()) == name) {
-        Form->DBGrid1->setCurrentIndex(index);
+        Form->DBGrid1->scrollTo(index);
+        QTest::mouseClick(Form->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          Form->DBGrid1->visualRect(index).center());
         return;
       }
     }
@@ -137,18 +138,15 @@ protected:
   }
   std::string CurrentUnit() const { return Dm->cdsData.FieldByName("Name").AsString(); }
 
-  // Selects what an editor holds and types keys into it.
-  static void Retype(QLineEdit *edit, const QString &keys) {
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    QTest::keyClicks(edit, keys);
+  // Clicks into an editor, selects what it holds (Ctrl+A) and types keys over it.
+  static void Retype(QWidget *editor, const QString &keys) {
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    keyboard::Click(combo && combo->lineEdit() ? combo->lineEdit() : editor);
+    keyboard::Press(Qt::Key_A, Qt::ControlModifier);
+    keyboard::Type(keys);
   }
-  static void Pick(QComboBox *combo, const QString &item) {
-    const int index = combo->findText(item);
-    ASSERT_GE(index, 0) << Str(item);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-  }
+  // Opens a drop-down with the mouse and picks item.
+  static void Pick(QComboBox *combo, const QString &item) { keyboard::Choose(combo, item); }
 
   // The mode selector: the user moves to the mode shown as displayName and closes it with result.
   void ExpectSelector(const QString &displayName, TModalResult result) {
@@ -170,9 +168,9 @@ protected:
   const fs::path FDir{FRoot.Path()};
   std::unique_ptr<TfTallyset> Form;
   std::unique_ptr<config::TdmTallyset> Dm;
-  std::unique_ptr<config::TfAdvanced> Advanced;
-  std::unique_ptr<config::TfNewCurrency> NewCurrency;
-  std::unique_ptr<config::TfChangeBase> ChangeBase;
+  config::TfAdvanced *Advanced = nullptr; // owned by Form
+  config::TfNewCurrency *NewCurrency = nullptr;
+  config::TfChangeBase *ChangeBase = nullptr;
   std::unique_ptr<TfrmCatSelect> Selector;
 };
 

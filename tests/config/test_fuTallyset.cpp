@@ -123,23 +123,24 @@ TEST_F(TallysetWindow, KeyFiltersDropWhatCannotBeAValueOrADecimalCount) {
   EXPECT_EQ("12,5.0", Str(Form->dbeValue->text()));
   // What the filter lets through is still checked when the editor is left.
   Ui.ExpectError("'12,5.0' is not a valid floating point value");
-  Form->DBComboBox2->setFocus(Qt::MouseFocusReason);
-  Form->DBComboBox2->lineEdit()->selectAll();
-  QTest::keyClicks(Form->DBComboBox2->lineEdit(), "-+3");
+  keyboard::Click(Form->btnMoreLess);
+  Retype(Form->DBComboBox2, "-+3");
   EXPECT_EQ("3", Str(Form->DBComboBox2->currentText()));
+  keyboard::Paste("-4"); // pasted signs are dropped as typed ones are
+  EXPECT_EQ("34", Str(Form->DBComboBox2->currentText()));
 }
 
 TEST_F(TallysetWindow, EditedUnitIsSavedAndTheSaveButtonFollowsTheChanges) {
   Start();
   Ui.ExpectConfirmation("Delete Irish Pound?", mrNo);
   SelectUnit("Irish Pound");
-  Form->btnDeleteCurr->click();
+  keyboard::Click(Form->btnDeleteCurr);
   EXPECT_TRUE(Form->Saved) << "a deletion answered No is no change";
   SelectUnit("Deutsche Mark");
   Retype(Form->dbeValue, "1.96");
   EXPECT_FALSE(Form->Saved);
   EXPECT_TRUE(Form->btnSaveData->isEnabled());
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   EXPECT_TRUE(Form->Saved);
   EXPECT_FALSE(Form->btnSaveData->isEnabled());
   EXPECT_EQ(1, Ui.BusyCount);
@@ -172,24 +173,27 @@ TEST_F(TallysetWindow, SettingsControlsAreStoredAsDigitsBracketsAndStyle) {
     TearDown();
     SetUp();
     Start();
-    Form->btnMoreLess->click();
+    keyboard::Click(Form->btnMoreLess);
     if (c.Separator)
       Pick(Form->cmbSeparator, c.Separator);
     if (Form->cbDefultPad->isChecked() != c.Pad)
-      Form->cbDefultPad->click();
+      keyboard::Click(Form->cbDefultPad);
     Retype(Form->cboSymbolSearchMode->lineEdit(), c.SearchMode);
     Retype(Form->cbxParentheses->lineEdit(), c.Brackets);
     EXPECT_EQ(Str(QString::fromUtf8(c.Brackets).left(2)), Str(Form->cbxParentheses->currentText()));
     Ui.ExpectDialog<TfStylePicker>([&c](TfStylePicker &d) {
-      d.CheckBox1->setChecked(c.Flags & fsBold);
-      d.CheckBox3->setChecked(c.Flags & fsUnderline);
-      d.BitBtn1->click();
+      keyboard::Activate(d);
+      if (d.CheckBox1->isChecked() != bool(c.Flags & fsBold))
+        keyboard::Click(d.CheckBox1);
+      if (d.CheckBox3->isChecked() != bool(c.Flags & fsUnderline))
+        keyboard::Click(d.CheckBox3);
+      keyboard::Click(d.BitBtn1);
       return static_cast<TModalResult>(d.result());
     });
-    Form->btnFormat->click();
+    keyboard::Click(Form->btnFormat);
     EXPECT_EQ(c.Flags, Form->StyleFlags);
     EXPECT_FALSE(Form->Saved);
-    Form->btnSaveData->click();
+    keyboard::Click(Form->btnSaveData);
     auto cfg = ReadTable(SettingsFile(ProgramDir()));
     EXPECT_EQ(c.Enums, cfg->FieldByName("Enums").AsInteger());
     EXPECT_EQ(c.LText, cfg->FieldByName("LText").AsString());
@@ -209,8 +213,9 @@ TEST_F(TallysetWindow, AFreshModeShowsDefaultsAndStoresAReadableStyleDigit) {
   EXPECT_FALSE(Form->cbDefultPad->isChecked());
   EXPECT_EQ("Before/After", Str(Form->cboSymbolSearchMode->currentText()));
   EXPECT_EQ(0, Form->StyleFlags);
-  Form->cbDefultPad->click();
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnMoreLess);
+  keyboard::Click(Form->cbDefultPad);
+  keyboard::Click(Form->btnSaveData);
   // No style chosen: "9,999.99" is stored, so the padding digit stays in its place.
   auto cfg = ReadTable(SettingsFile(ProgramDir()));
   EXPECT_EQ(113, cfg->FieldByName("Enums").AsInteger());
@@ -219,8 +224,9 @@ TEST_F(TallysetWindow, AFreshModeShowsDefaultsAndStoresAReadableStyleDigit) {
 
 TEST_F(TallysetWindow, AnUnknownSearchModeIsStoredAsZeroAndReadBackAsBeforeAfter) {
   Start();
+  keyboard::Click(Form->btnMoreLess);
   Retype(Form->cboSymbolSearchMode->lineEdit(), "Around");
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   EXPECT_EQ(110, ReadTable(SettingsFile(ProgramDir()))->FieldByName("Enums").AsInteger());
   Stop();
   Start();
@@ -230,25 +236,26 @@ TEST_F(TallysetWindow, AnUnknownSearchModeIsStoredAsZeroAndReadBackAsBeforeAfter
 TEST_F(TallysetWindow, ANewUnitMustGetAValueAndASymbolBeforeItIsStored) {
   Start();
   Ui.ExpectDialog<config::TfNewCurrency>([](config::TfNewCurrency &d) {
+    keyboard::Activate(d);
     EXPECT_EQ("New Currency", Str(d.windowTitle()));
     EXPECT_EQ("Name", Str(d.Label1->text()));
-    d.edtCurrName->setText("Swiss Franc");
-    d.BitBtn1->click();
+    Retype(d.edtCurrName, "Swiss Franc");
+    keyboard::Click(d.BitBtn1);
     return static_cast<TModalResult>(d.result());
   });
-  Form->btnAddCurr->click();
+  keyboard::Click(Form->btnAddCurr);
   EXPECT_EQ("Swiss Franc", CurrentUnit());
   EXPECT_EQ(TDataSetState::dsEdit, Dm->cdsData.State());
   EXPECT_TRUE(Form->dbeValue->hasFocus());
   // Leaving the record runs the checks: first the value, then the symbol.
   Ui.ExpectInformation("You have to enter a value !");
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   EXPECT_FALSE(Form->Saved);
   Retype(Form->dbeValue, "1.5");
   Ui.ExpectInformation("You have to enter a text !");
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   Retype(Form->dbeText, "CHF");
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   EXPECT_TRUE(Form->Saved);
   const std::string units = UnitsFile(ProgramDir());
   EXPECT_DOUBLE_EQ(1.5, UnitField(units, "Swiss Franc", "Value").AsFloat());
@@ -260,15 +267,16 @@ TEST_F(TallysetWindow, ANewUnitMustGetAValueAndASymbolBeforeItIsStored) {
 TEST_F(TallysetWindow, AUnitNameThatDiffersOnlyInCaseIsNotNew) {
   Start();
   Ui.ExpectDialog<config::TfNewCurrency>([](config::TfNewCurrency &d) {
-    d.edtCurrName->setText("deutsche MARK");
-    d.BitBtn1->click();
+    keyboard::Activate(d);
+    Retype(d.edtCurrName, "deutsche MARK");
+    keyboard::Click(d.BitBtn1);
     return static_cast<TModalResult>(d.result());
   });
   Ui.ExpectInformation("deutsche MARK is not a new currency");
-  Form->btnAddCurr->click();
+  keyboard::Click(Form->btnAddCurr);
   EXPECT_EQ(11, Dm->cdsData.RecordCount());
   Ui.ExpectDialog<config::TfNewCurrency>(mrCancel);
-  Form->btnAddCurr->click();
+  keyboard::Click(Form->btnAddCurr);
   EXPECT_EQ(11, Dm->cdsData.RecordCount());
   EXPECT_TRUE(Form->Saved);
 }
@@ -277,38 +285,37 @@ TEST_F(TallysetWindow, TheBaseUnitCannotBeDeletedAndOthersAreDeletedOnYes) {
   Start();
   SelectUnit("Euro");
   Ui.ExpectInformation("You cannot delete the Euro it is the base Currency.");
-  Form->btnDeleteCurr->click();
+  keyboard::Click(Form->btnDeleteCurr);
   SelectUnit("Irish Pound");
   Ui.ExpectConfirmation("Delete Irish Pound?", mrYes);
-  Form->btnDeleteCurr->click();
+  keyboard::Click(Form->btnDeleteCurr);
   EXPECT_FALSE(Dm->cdsData.Locate("Name", TVarValue("Irish Pound")));
   EXPECT_FALSE(Form->Saved);
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   EXPECT_EQ(10, ReadTable(UnitsFile(ProgramDir()))->RecordCount());
   EXPECT_EQ("<no unit Irish Pound>", UnitField(UnitsFile(ProgramDir()), "Irish Pound", "Name").AsString());
 }
 
 TEST_F(TallysetWindow, ChangingTheBaseRecomputesValuesAndMovesTheReadOnlyRow) {
   Start();
-  Form->btnMoreLess->click();
+  keyboard::Click(Form->btnMoreLess);
   Ui.ExpectDialog<config::TfChangeBase>([](config::TfChangeBase &d) {
+    keyboard::Activate(d);
     EXPECT_EQ("New Base Currency", Str(d.Label2->text()));
-    const int index = d.DBLookupComboBox1->findText("Deutsche Mark");
-    d.DBLookupComboBox1->setCurrentIndex(index);
-    emit d.DBLookupComboBox1->activated(index);
-    d.BitBtn1->click();
+    Pick(d.DBLookupComboBox1, "Deutsche Mark");
+    keyboard::Click(d.BitBtn1);
     return static_cast<TModalResult>(d.result());
   });
   Ui.ExpectInformation("The Base Currency has been changed and the new conversion rates have been "
                        "calculated to 15 decimals.\r\nUse the Currency Setting Dialog Box to edit "
                        "the conversion rates to suit your requirements.");
-  Form->btnChangeBase->click();
+  keyboard::Click(Form->btnChangeBase);
   EXPECT_EQ("Deutsche Mark", Form->BaseUnit);
   SelectUnit("Deutsche Mark");
   EXPECT_FALSE(Form->dbeValue->isEnabled());
   SelectUnit("Euro");
   EXPECT_TRUE(Form->dbeValue->isEnabled());
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   const std::string units = UnitsFile(ProgramDir());
   EXPECT_DOUBLE_EQ(1, UnitField(units, "Deutsche Mark", "Value").AsFloat());
   EXPECT_DOUBLE_EQ(1 / 1.95583, UnitField(units, "Euro", "Value").AsFloat());
@@ -318,14 +325,15 @@ TEST_F(TallysetWindow, ChangingTheBaseRecomputesValuesAndMovesTheReadOnlyRow) {
 
 TEST_F(TallysetWindow, AdvancedOptionsRenameTheModesWords) {
   Start();
-  Form->btnMoreLess->click();
+  keyboard::Click(Form->btnMoreLess);
   Ui.ExpectDialog<config::TfAdvanced>([](config::TfAdvanced &d) {
+    keyboard::Activate(d);
     Retype(d.DBEdit1, "Coin");
     Retype(d.DBEdit2, "Title");
-    d.BitBtn1->click();
+    keyboard::Click(d.BitBtn1);
     return static_cast<TModalResult>(d.result());
   });
-  Form->btnAdvanced->click();
+  keyboard::Click(Form->btnAdvanced);
   EXPECT_EQ("Coin", Form->UnitLabel);
   EXPECT_EQ("Base Coin", Str(Form->lblBaseUnit->text()));
   EXPECT_EQ("Title", Str(Form->lblUName->text()));
@@ -335,19 +343,20 @@ TEST_F(TallysetWindow, AdvancedOptionsRenameTheModesWords) {
 
 TEST_F(TallysetWindow, GlobalSettingsAboutAndHelp) {
   Start();
-  Form->btnMoreLess->click();
+  keyboard::Click(Form->btnMoreLess);
   EXPECT_TRUE(Form->pnlSettings->isVisible());
   EXPECT_EQ(503, Form->height());
   EXPECT_EQ("Global Settings   ", Str(Form->btnMoreLess->text()));
-  Form->btnMoreLess->click();
+  keyboard::Click(Form->btnMoreLess);
   EXPECT_FALSE(Form->pnlSettings->isVisible());
   EXPECT_EQ(296, Form->height());
   Ui.ExpectDialog<TfAboutUS>([](TfAboutUS &d) {
+    keyboard::Activate(d);
     EXPECT_EQ("Configuration", Str(d.lblTytle->text()));
     return mrOk;
   });
-  Form->BitBtn2->click();
-  Form->SpeedButton1->click();
+  keyboard::Click(Form->BitBtn2);
+  keyboard::Click(Form->SpeedButton1);
   EXPECT_EQ(std::vector<int>{4000}, Ui.HelpShown);
   EXPECT_TRUE(Form->Saved) << "looking is no change";
 }
@@ -361,7 +370,7 @@ TEST_F(TallysetWindow, AFailingSaveKeepsTheFilesAndTheChanges) {
   fs::create_directories(fs::path(units) / "in-the-way");
   const auto settingsBefore = fs::last_write_time(SettingsFile(ProgramDir()));
   Ui.ExpectError("Cannot write file \"" + units + "\". Is a directory");
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   EXPECT_FALSE(Form->Saved);
   EXPECT_TRUE(Form->btnSaveData->isEnabled());
   EXPECT_DOUBLE_EQ(2, Dm->cdsData.FieldByName("Value").AsFloat());

@@ -23,16 +23,16 @@ TEST_F(TallysetWindow, SwitchingModeAsksAboutUnsavedChangesAndShowsTheNewMode) {
   Start();
   SelectUnit("Irish Pound");
   Ui.ExpectConfirmation("Delete Irish Pound?", mrYes);
-  Form->btnDeleteCurr->click();
+  keyboard::Click(Form->btnDeleteCurr);
   // Cancel ends the switch before the selector.
   Ui.ExpectWarning(SaveQuestion, mrCancel);
-  Form->btnModeSelect->click();
+  keyboard::Click(Form->btnModeSelect);
   EXPECT_EQ("Currency", CurrentModeFile());
   EXPECT_FALSE(Form->Saved);
   // No: the deletion is lost.
   Ui.ExpectWarning(SaveQuestion, mrNo);
   ExpectSelector("lengths", mrOk);
-  Form->btnModeSelect->click();
+  keyboard::Click(Form->btnModeSelect);
   EXPECT_EQ("Length", CurrentModeFile());
   EXPECT_EQ("lengths - Settings", Str(Form->lblCategory->text()));
   EXPECT_EQ("metre", Form->BaseUnit);
@@ -55,10 +55,10 @@ TEST_F(TallysetWindow, SwitchingModeWithYesSavesFirst) {
   Start();
   SelectUnit("Irish Pound");
   Ui.ExpectConfirmation("Delete Irish Pound?", mrYes);
-  Form->btnDeleteCurr->click();
+  keyboard::Click(Form->btnDeleteCurr);
   Ui.ExpectWarning(SaveQuestion, mrYes);
   ExpectSelector("lengths", mrOk);
-  Form->btnModeSelect->click();
+  keyboard::Click(Form->btnModeSelect);
   EXPECT_EQ(10, ReadTable(UnitsFile(ProgramDir()))->RecordCount());
   EXPECT_EQ("Length", CurrentModeFile());
 }
@@ -69,7 +69,7 @@ TEST_F(TallysetWindow, CancellingTheSelectorReloadsTheModeFromItsFiles) {
   Retype(Form->dbeValue, "3");
   Ui.ExpectWarning(SaveQuestion, mrNo);
   ExpectSelector("lengths", mrCancel);
-  Form->btnModeSelect->click();
+  keyboard::Click(Form->btnModeSelect);
   EXPECT_EQ("Currency", CurrentModeFile());
   EXPECT_EQ("Currencies - Settings", Str(Form->lblCategory->text()));
   ASSERT_TRUE(Dm->cdsData.Locate("Name", TVarValue("Deutsche Mark")));
@@ -85,7 +85,7 @@ TEST_F(TallysetWindow, AModeThatCannotBeOpenedLeavesTheOpenModeShown) {
   Ui.ExpectInformation("The mode \"lengths\" could not be opened.\r\n\r\n" +
                        LoadError(UnitsFile(ProgramDir(), "Length")) +
                        "\r\n\r\nThe mode \"Currencies\" is opened again.");
-  Form->btnModeSelect->click();
+  keyboard::Click(Form->btnModeSelect);
   EXPECT_EQ("Currency", CurrentModeFile());
   EXPECT_EQ("Currencies - Settings", Str(Form->lblCategory->text()));
   EXPECT_TRUE(Dm->cdsData.Active());
@@ -99,12 +99,13 @@ TEST_F(TallysetWindow, AModeThatCannotBeOpenedLeavesTheOpenModeShown) {
 TEST_F(TallysetWindow, DeletingTheModeInUseAndCancellingOpensTheRemainingMode) {
   Start();
   Ui.ExpectDialog<TfrmCatSelect>([](TfrmCatSelect &d) {
-    d.btnDelete->click(); // the list stands on the mode in use
-    d.BitBtn1->click();
+    keyboard::Activate(d);
+    keyboard::Click(d.btnDelete); // the list stands on the mode in use
+    keyboard::Click(d.BitBtn1);
     return static_cast<TModalResult>(d.result());
   });
   Ui.ExpectConfirmation("Delete Currency ?", mrYes);
-  Form->btnModeSelect->click();
+  keyboard::Click(Form->btnModeSelect);
   EXPECT_FALSE(fs::exists(UnitsFile(ProgramDir())));
   EXPECT_EQ("Length", CurrentModeFile());
   EXPECT_EQ("lengths - Settings", Str(Form->lblCategory->text()));
@@ -137,11 +138,12 @@ TEST_F(TallysetWindow, ClosingAsksToSaveUnsavedChanges) {
 TEST_F(TallysetWindow, ClosingWithoutChangesAsksNothingAndARefusedUnitKeepsTheWindowOpen) {
   Start();
   Ui.ExpectDialog<config::TfNewCurrency>([](config::TfNewCurrency &d) {
-    d.edtCurrName->setText("Gold");
-    d.BitBtn1->click();
+    keyboard::Activate(d);
+    Retype(d.edtCurrName, "Gold");
+    keyboard::Click(d.BitBtn1);
     return static_cast<TModalResult>(d.result());
   });
-  Form->btnAddCurr->click();
+  keyboard::Click(Form->btnAddCurr);
   Ui.ExpectWarning(SaveQuestion, mrYes);
   Ui.ExpectInformation("You have to enter a value !");
   EXPECT_FALSE(Form->close());
@@ -162,13 +164,13 @@ TEST_F(TallysetWindow, AServerInstallationWorksInTheSharedFolder) {
   // The settings take the folder they were found in at once.
   EXPECT_EQ(ServerDir(), ReadTable(SettingsFile(ServerDir()))->FieldByName("ServerPath").AsString());
   EXPECT_TRUE(Form->Saved);
-  Form->btnMoreLess->click();
+  keyboard::Click(Form->btnMoreLess);
   const std::string newPath = "/srv/valutrix";
   Retype(Form->dbeDataPath, QString::fromStdString(newPath));
   Ui.ExpectInformation("IMPORTANT: The Data Path has changed\r\n\r\nYou need to do the following."
                        "\r\n  1) Close the Tallyset program\r\n  2) Copy all the files \r\n   "
                        "From: " + ServerDir() + " \r\n   To: " + newPath + ".");
-  Form->btnSaveData->click();
+  keyboard::Click(Form->btnSaveData);
   EXPECT_EQ(ServerDir(), Form->DataPath) << "the old folder until the next start";
   EXPECT_EQ(newPath, ReadTable(ProgramDir() + "/Valutrix.sin")->FieldByName("ServerPath").AsString());
   EXPECT_EQ(newPath, ReadTable(ServerDir() + "/Categories.Cfg")->FieldByName("ServerPath").AsString());
@@ -181,8 +183,9 @@ TEST_F(TallysetWindow, AServerFolderWithoutTheModesFilesAsksForAnother) {
   MakeServerInstall(stale.string());
   CopyPackets(stale, {"Categories.Cfg", "Categories.Dat"});
   Ui.ExpectDialog<config::TfCantFindData>([this](config::TfCantFindData &d) {
+    keyboard::Activate(d);
     Retype(d.DBEdit1, QString::fromStdString(ServerDir()));
-    d.BitBtn1->click();
+    keyboard::Click(d.BitBtn1);
     return static_cast<TModalResult>(d.result());
   });
   Start();

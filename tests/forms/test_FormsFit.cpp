@@ -73,9 +73,9 @@ TEST_F(FormsFit, TheConfigurationProgramsWindowAndDialogs) {
   config::TfCantFindData cantFind(*Dm, Form.get());
   const FormCase cases[] = {
       {"configuration window", Form.get()},
-      {"advanced options", Advanced.get()},
-      {"new unit", NewCurrency.get()},
-      {"base-unit change", ChangeBase.get()},
+      {"advanced options", Advanced},
+      {"new unit", NewCurrency},
+      {"base-unit change", ChangeBase},
       {"data folder not found", &cantFind},
       {"mode selector with its management panel", Selector.get()},
   };

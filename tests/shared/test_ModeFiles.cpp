@@ -13,7 +13,8 @@ TEST(ModeFiles, OnlyPlainNamesAreSafe) {
   };
   const Case cases[] = {
       {"Currency", true}, {"Mode 2", true}, {"a.b", true},    {"Währung", true},
-      {"", false},        {"..", false},    {"../x", false},  {"x..", false},
+      {"Rates..1999", true}, {"x..", true}, {"..x", true}, {"...", true},
+      {"", false},        {"..", false},    {".", false},     {"../x", false},
       {"a/b", false},     {"a\\b", false},  {"/x", false},    {std::string("a\0b", 3), false},
       {"a\tb", false},    {"a\x1f", false}, {"a\x7f", false}, {"\r\n", false},
   };
@@ -29,8 +30,8 @@ TEST(ModeFiles, AnUnsafeNameIsRefusedWithAClearMessage) {
     CheckModeFileName("../x");
     FAIL() << "no exception";
   } catch (const EUnsafeFileName &e) {
-    EXPECT_EQ(e.Message(), "Mode file name \"../x\" cannot be used: it must not be empty or hold a path "
-                           "separator, \"..\" or a control character");
+    EXPECT_EQ(e.Message(), "Mode file name \"../x\" cannot be used: it must not be empty, \".\" or "
+                           "\"..\", or hold a path separator or a control character");
   }
 }
 
@@ -39,6 +40,7 @@ TEST(ModeFiles, PathsJoinFolderAndNameWithOneSeparator) {
   EXPECT_EQ(JoinPath("", "Categories.Dat"), "/Categories.Dat");
   EXPECT_EQ(ModeFilePath("/data", "Currency", "cfg"), "/data/Currency.cfg");
   EXPECT_EQ(ModeFilePath("/data", "Length", "dat"), "/data/Length.dat");
+  EXPECT_EQ(ModeFilePath("/data", "Rates..1999", "cfg"), "/data/Rates..1999.cfg");
   EXPECT_THROW(ModeFilePath("/data", "../etc/passwd", "dat"), EUnsafeFileName);
   EXPECT_THROW(ModeFilePath("/data", "", "cfg"), EUnsafeFileName);
 }

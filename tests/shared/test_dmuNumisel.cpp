@@ -371,11 +371,29 @@ TEST_F(DataModuleTest, MissingOrUnusableLocalFilesAreLoadErrors) {
 
 // A mode file name from Categories.Dat becomes part of a path only when it names a file of the
 // folder itself. "../x" points at files that do exist, beside the local folder.
+// Dots inside a name are part of a plain file name: such a mode is the default like any other.
+TEST_F(DataModuleTest, ADefaultModeWithDotsInItsNameLoads) {
+  fs::create_directories(Local);
+  WriteServerPath(Local, "");
+  WriteModeList(Local, {{"Rates..1999", "Rates of 1999", true}, {"...", "Dots", false}});
+  for (const char *mode : {"Rates..1999", "..."}) {
+    WriteSettings(Local, mode, {});
+    WriteUnits(Local, mode, {{std::string("unit of ") + mode, 1, "u"}});
+  }
+  auto dm = MakeModule();
+  dm->LoadData();
+  EXPECT_EQ(CurrentModeFile(), "Rates..1999");
+  EXPECT_EQ(dm->ModeDisplayName, "Rates of 1999");
+  EXPECT_EQ(UnitNames(*dm), "unit of Rates..1999");
+  SwitchTo(*dm, "...");
+  EXPECT_EQ(UnitNames(*dm), "unit of ...");
+}
+
 TEST_F(DataModuleTest, UnsafeModeFileNamesAreRefusedNotJoined) {
   WriteDataFolder(Local);
   WriteSettings(FRoot.Path(), "x", {});
   WriteUnits(FRoot.Path(), "x", {{"Outside", 1, "o"}});
-  const char *const names[] = {"", "../x", "..", "sub/x", "sub\\x", "x\x01", "x\ty", "/etc/x"};
+  const char *const names[] = {"", "../x", "..", ".", "sub/x", "sub\\x", "x\x01", "x\ty", "/etc/x"};
   for (const char *name : names) {
     SCOPED_TRACE(name);
     WriteModeList(Local, {{name, "Bad", true}});

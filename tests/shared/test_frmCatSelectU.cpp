@@ -391,8 +391,8 @@ TEST_F(ModeSelector, NewMakesAnEmptyModeWithDefaultSettingsListedByDisplayName) 
 
 // Each name is refused with a message; the folder and the list stay exactly as they were.
 TEST_F(ModeSelector, NewRefusesANameInUseOrUnfitForAFile) {
-  const std::string unsafe = "Operation Aborted: Mode name must not be empty or hold \"/\", "
-                             "\"\\\", \"..\" or a control character!";
+  const std::string unsafe = "Operation Aborted: Mode name must not be empty, \".\" or \"..\", or "
+                             "hold \"/\", \"\\\" or a control character!";
   struct Case {
     const char *Name;
     std::string Description;
@@ -407,6 +407,7 @@ TEST_F(ModeSelector, NewRefusesANameInUseOrUnfitForAFile) {
       {"Gold/Silver", "Separator", unsafe},
       {"Gold\\Silver", "Backslash", unsafe},
       {"..", "Dots", unsafe},
+      {".", "Dot", unsafe},
       {"Gold\tSilver", "Tab", unsafe},
       {"Gold\u2713", "Tick", "Operation Aborted: Mode name holds a character that cannot be stored!"},
       {"Gold", "Metal \u2713", "Operation Aborted: Description holds a character that cannot be stored!"},

@@ -552,6 +552,15 @@ TEST(ZelEuroConvert, ParseAmountReadsRightToLeft) {
        "2",
        false, 0}, // a broken UTF-8 byte
       {"\xc3", false, 0},
+      // Overlong forms imitate digits and separators: they are no characters at all.
+      {"\xc0\xb1\xc0\xb2", false, 0}, // "1" "2"
+      {"1\xc0\xac", false, 0},         // "1,"
+      {"1\xc0\xae", false, 0},         // "1."
+      {"1\xe0\x80\xae"
+       "5",
+       false, 0},                      // "1.5", the point in three bytes
+      {"\xed\xa0\x80" "1", false, 0}, // a surrogate
+      {"1\xe2\x82", false, 0},         // a cut sequence
   };
   for (const NumberStyle &style : BothStyles) {
     SeparatorGuard scope(style.Decimal, style.Thousand);

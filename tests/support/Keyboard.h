@@ -28,10 +28,11 @@ inline QWidget *KeyTarget() {
 }
 
 // Brings window to the front and waits until it is the active window.
+// (A dialog counts as active while its owner is; the keys go to the one that really is.)
 inline void Activate(QWidget &window) {
   window.activateWindow();
-  window.raise();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << window.windowTitle().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.window(); }))
+      << window.windowTitle().toStdString() << " did not become the active window";
 }
 
 // Types text key by key; each key goes wherever the focus is when it is pressed.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "sheet/format/FormatColours.h"
 #include "sysutils/TextUtils.h"
 
 namespace sheetformat {
@@ -13,7 +14,6 @@ namespace {
 constexpr std::size_t kMaxSections = 4;
 constexpr std::size_t kMaxCodeLength = 1024; // spreadsheets keep codes far shorter
 constexpr int kMaxSecondDecimals = 3;
-constexpr int kMaxIndexedColour = 56;
 
 using TTokens = std::vector<TFormatToken>;
 
@@ -24,20 +24,6 @@ bool IsPlaceholder(const TFormatToken &t) {
 bool IsDigitText(const TFormatToken &t) {
   return t.Kind == TTokenKind::Zero || (t.Kind == TTokenKind::Plain && t.Text.size() == 1 && t.Text[0] >= '1' &&
                                         t.Text[0] <= '9');
-}
-
-std::optional<std::string> ColourName(std::string_view text) {
-  static const char *const names[] = {"Black", "Blue", "Cyan", "Green", "Magenta", "Red", "White", "Yellow"};
-  for (const char *name : names)
-    if (SameText(text, name))
-      return std::string(name);
-  if (text.size() > 5 && SameText(text.substr(0, 5), "Color")) {
-    int index = 0;
-    const auto res = std::from_chars(text.data() + 5, text.data() + text.size(), index);
-    if (res.ec == std::errc() && res.ptr == text.data() + text.size() && index >= 1 && index <= kMaxIndexedColour)
-      return "Color" + std::to_string(index);
-  }
-  return std::nullopt;
 }
 
 // [<100], [>=1000], [<>0] ...; nullopt when the text does not start with a comparison.

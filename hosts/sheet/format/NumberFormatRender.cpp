@@ -136,7 +136,8 @@ constexpr double kWholeNumbers = 4503599627370496.0; // 2^52
 
 std::string Digits(long long n) { return n == 0 ? std::string() : std::to_string(n); }
 
-// The best fraction p/q of x with q <= maxDenominator (continued fractions and their semiconvergents).
+// The best fraction p/q of x with q <= maxDenominator (continued fractions and their
+// semiconvergents). x * maxDenominator stays below 2^52, so no numerator overflows.
 std::pair<long long, long long> BestFraction(double x, long long maxDenominator) {
   long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
   double rest = x;
@@ -194,8 +195,11 @@ bool PrepareDigits(TNumberWriter &writer, const TFormatSection &section, const T
   if (section.Kind == TSectionKind::Fraction) {
     const double value = DecimalFormValue(form);
     const bool whole = section.IntDigits > 0;
-    if (!whole && value * std::max(section.Denominator, 1) >= kWholeNumbers) {
-      // No fraction is left to find in so large a number: it is its own numerator over 1.
+    const double largestDenominator = double(section.Denominator > 0 ? section.Denominator
+                                                                       : PowerOfTen(section.DenDigits) - 1);
+    if (!whole && value * largestDenominator >= kWholeNumbers) {
+      // No fraction is left to find in so large a number (and the search's numerators would
+      // overflow): it is its own numerator over 1.
       writer.Numerator = RoundToDecimals(ToDecimalForm(value * std::max(section.Denominator, 1)), 0).Integer;
       writer.Denominator = std::to_string(std::max(section.Denominator, 1));
       return true;

@@ -14,7 +14,7 @@ namespace sheetformat {
 
 struct TShownValue {
   std::string Text;
-  std::string Colour; // "Red", "Color12"; empty: the cell's own colour
+  std::string Colour; // "Red", "Color12" (ColourRgb in FormatColours.h paints it); empty: the cell's own colour
   std::string Fill;   // the fill character of the section used; empty: none
 };
 

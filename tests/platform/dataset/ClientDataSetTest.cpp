@@ -6,6 +6,9 @@
 #include "DataSource.h"
 #include "FloatParse.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // A unit table with the rows given as name, value, symbol.
@@ -86,6 +89,35 @@ TEST(ClientDataSet, CaseInsensitiveIndexOrdersStablyAndNaturalOrderReturns) {
   cds.AddIndex("Exact", "Name");
   cds.SetIndexName("Exact");
   EXPECT_EQ(Names(cds), "A/1,B/2,a/0,b/2,c/1");
+}
+
+// Unit names are in the languages of the data files: their accented letters fold and sort with
+// the base letter, so a French or Swedish name is found and listed where its readers look.
+TEST(ClientDataSet, CaseInsensitiveIndexAndLocateKnowTheDataFilesLetters) {
+  TClientDataSet cds;
+  MakeUnits(cds, {{"zed", 1, "z"}, {"Öre", 1, "o"}, {"Éclat", 1, "e"}, {"Euro", 1, "E"}, {"Ångström", 1, "a"}});
+  cds.AddIndex("Name", "Name", ixCaseInsensitive);
+  cds.SetIndexName("Name");
+  EXPECT_EQ(Names(cds), "Ångström/a,Éclat/e,Euro/E,Öre/o,zed/z");
+  struct Case {
+    const char *Name;
+    TLocateOptions Options;
+    const char *Found; // "" when not found
+  };
+  const Case cases[] = {
+      {"éclat", loCaseInsensitive, "Éclat"},
+      {"ÖRE", loCaseInsensitive, "Öre"},
+      {"ångSTRÖM", loCaseInsensitive, "Ångström"},
+      {"éc", loCaseInsensitive | loPartialKey, "Éclat"},
+      {"éclat", 0, ""},
+      {"eclat", loCaseInsensitive, ""}, // an accent is not a case
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    cds.SetRecNo(5);
+    EXPECT_EQ(cds.Locate("Name", TVarValue(c.Name), c.Options), *c.Found != 0);
+    EXPECT_EQ(cds.FieldByName("Name").AsString(), *c.Found != 0 ? c.Found : "zed");
+  }
 }
 
 TEST(ClientDataSet, IndexDefinitionsCanAllBeDeletedByName) {
@@ -324,6 +356,58 @@ TEST(ClientDataSet, FieldConversions) {
   EXPECT_EQ(MessageOf([&] { cds.FieldByName("Nothing"); }), "Field 'Nothing' not found");
   EXPECT_EQ(cds.FindField("nothing"), nullptr);
   EXPECT_EQ(cds.FindField("money"), &cds.FieldByName("Money"));
+}
+
+// Values come from files: a float far beyond any integer or date must be refused with a
+// message, never cut to an integer of the wrong size.
+TEST(ClientDataSet, ValuesOutsideTheTargetRangeAreConversionErrors) {
+  TClientDataSet cds;
+  cds.FieldDefs().Add("Float", TFieldType::ftFloat);
+  cds.FieldDefs().Add("Int", TFieldType::ftInteger);
+  cds.FieldDefs().Add("Big", TFieldType::ftLargeint);
+  cds.FieldDefs().Add("Day", TFieldType::ftDate);
+  cds.FieldDefs().Add("Clock", TFieldType::ftTime);
+  cds.CreateDataSet();
+  cds.Append();
+  // Text: how the value is written in the refusal, nullptr when it converts.
+  struct Case {
+    double Value;
+    const char *Text;
+  };
+  const Case cases[] = {
+      {1e300, "1E300"},
+      {-1e300, "-1E300"},
+      {9223372036854775808.0, "9.22337203685478E18"},
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+      {-9223372036854775808.0, nullptr},
+      {2.5, nullptr},
+  };
+  const auto refusal = [](const Case &c, const std::string &field) -> std::string {
+    return c.Text ? std::string(c.Text) + " is not a valid integer value of field '" + field + "'"
+                  : "no error";
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Value);
+    cds.FieldByName("Float").SetAsFloat(c.Value);
+    EXPECT_EQ(MessageOf([&] { cds.FieldByName("Float").AsLargeInt(); }), refusal(c, "Float"));
+    EXPECT_EQ(MessageOf([&] { cds.FieldByName("Big").SetAsFloat(c.Value); }), refusal(c, "Big"));
+  }
+  cds.FieldByName("Float").SetAsFloat(1e10);
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Float").AsInteger(); }),
+            "10000000000 is not a valid integer value of field 'Float'");
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Int").SetAsFloat(1e300); }),
+            "1E300 is not a valid integer value of field 'Int'");
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Day").SetAsDateTime(1e300); }),
+            "1E300 is not a valid date");
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Day").SetAsDateTime(-3e9); }),
+            "-3000000000 is not a valid date");
+  EXPECT_EQ(MessageOf([&] { cds.FieldByName("Clock").SetAsDateTime(std::nan("")); }),
+            "NAN is not a valid time");
+  cds.FieldByName("Day").SetAsDateTime(2958465.0); // 31 December 9999
+  EXPECT_EQ(cds.FieldByName("Day").AsString(), "9999-12-31");
+  cds.FieldByName("Day").SetAsDateTime(-693593.0); // 1 January 0001
+  EXPECT_EQ(cds.FieldByName("Day").AsPacketDate(), 1);
 }
 
 TEST(ClientDataSet, RequiredFieldMustHaveAValue) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "DataSource.h"
+#include "dataset/ControlsPaused.h"
+
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -103,6 +107,83 @@ TEST_F(DataSourceTest, FormHandlersAndDataSetLifetime) {
   }
   EXPECT_EQ(other.DataSet(), nullptr); // the dataset went away first
   EXPECT_EQ(other.State(), TDataSetState::dsInactive);
+}
+
+// A guard's controls are told once at the end; a control that fails then is heard when the work
+// ends normally, and gives way to the failure being unwound otherwise. The controls never stay
+// paused and nothing is thrown out of the guard's destructor.
+TEST_F(DataSourceTest, PausedControlsResumeWhateverHappens) {
+  TRecorder recorder(Source);
+  bool fail = false;
+  TDataLink failing;
+  failing.Bind(&Source);
+  failing.OnDataChange = [&](TDataSource &, TField *) {
+    if (fail)
+      throw EDatabaseError("the grid cannot show the row");
+  };
+  {
+    TControlsPaused paused(Cds);
+    Cds.Append();
+    Cds.Post();
+    EXPECT_EQ(recorder.Take(), "");
+  }
+  EXPECT_EQ(recorder.Take(), "state:browse data:* ");
+
+  fail = true;
+  {
+    TControlsPaused paused(Cds);
+    Cds.Append();
+    Cds.Post();
+    EXPECT_THROW(paused.Resume(), EDatabaseError);
+  }
+  EXPECT_FALSE(Cds.ControlsDisabled());
+
+  EXPECT_THROW(
+      {
+        TControlsPaused paused(Cds);
+        Cds.Append();
+        throw std::runtime_error("the work failed"); // resuming throws too, while unwinding
+      },
+      std::runtime_error);
+  EXPECT_FALSE(Cds.ControlsDisabled());
+}
+
+// A link and its source may go in either order; a dataset may go before its source.
+TEST_F(DataSourceTest, LinksAreSafeWhicheverSideGoesFirst) {
+  std::string seen;
+  auto source = std::make_unique<TDataSource>(&Cds);
+  auto link = std::make_unique<TDataLink>();
+  link->OnStateChange = [&](TDataSource &s) { seen += std::string("state:") + StateName(s.State()) + " "; };
+  link->OnSourceGone = [&] { seen += "gone "; };
+  link->Bind(source.get());
+  Cds.Append();
+  source.reset();
+  EXPECT_EQ(seen, "state:insert gone ");
+  EXPECT_EQ(link->Source(), nullptr);
+  EXPECT_EQ(link->DataSet(), nullptr);
+  Cds.Cancel(); // the source is gone: nothing reaches the link
+  link.reset(); // and the link leaves nothing behind
+
+  seen.clear();
+  source = std::make_unique<TDataSource>(&Cds);
+  link = std::make_unique<TDataLink>();
+  link->OnStateChange = [&](TDataSource &) { seen += "told "; };
+  link->Bind(source.get());
+  link.reset();
+  Cds.Append(); // the link is gone: the source tells nobody
+  Cds.Cancel();
+  EXPECT_EQ(seen, "");
+
+  auto table = std::make_unique<TClientDataSet>();
+  table->FieldDefs().Add("X", TFieldType::ftInteger);
+  table->CreateDataSet();
+  source->SetDataSet(table.get());
+  link = std::make_unique<TDataLink>();
+  link->OnStateChange = [&](TDataSource &s) { seen += std::string("state:") + StateName(s.State()) + " "; };
+  link->Bind(source.get());
+  table.reset();
+  EXPECT_EQ(seen, "state:inactive ");
+  EXPECT_EQ(link->DataSet(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // values, and faults the shared fixtures do not show.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+#include "ByteCursor.h"
 #include "ClientDataSet.h"
 #include "../../support/MessageOf.h"
 
@@ -131,12 +134,25 @@ TEST(PacketReader, FaultsNameTheirPlace) {
        "byte 36"},
       {"bad length size", badPrefix.Data,
        "t.dat: property \"X\" of the table has an invalid length size 3 at byte 36"},
+      {"no fields", Header(0, 0).U16(0).Data, "t.dat: Missing data provider or data packet at byte 12"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.What);
     TClientDataSet cds;
     EXPECT_EQ(MessageOf([&] { cds.LoadFromBytes(c.Packet, "t.dat"); }), c.Message);
+    EXPECT_THROW(cds.LoadFromBytes(c.Packet, "t.dat"), EDataPacketError);
   }
+}
+
+// The cursor keeps the address of the file name its faults give: a temporary name would dangle.
+TEST(ByteCursor, RefusesAFileNameThatWouldNotOutliveIt) {
+  EXPECT_FALSE((std::is_constructible_v<TByteCursor, std::string_view, std::string>));
+  EXPECT_TRUE((std::is_constructible_v<TByteCursor, std::string_view, const std::string &>));
+  const std::string name = "Currency.dat";
+  TByteCursor cursor("\x01", name);
+  cursor.U8("the flag");
+  EXPECT_EQ(MessageOf([&] { cursor.U16("the count"); }),
+            "Currency.dat: truncated data (the count needs 2 bytes, 0 left) at byte 1");
 }
 
 } // namespace

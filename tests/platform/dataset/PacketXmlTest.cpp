@@ -114,11 +114,14 @@ TEST(PacketXml, BrokenPacketsAreRefusedWithTheirFault) {
       {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"nested\"/>"
        "</FIELDS></METADATA></DATAPACKET>",
        "t.xml: field \"A\" has unsupported fieldtype nested at byte 30"},
+      {"<DATAPACKET><METADATA><FIELDS/></METADATA><ROWDATA/></DATAPACKET>",
+       "t.xml: Missing data provider or data packet at byte 22"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Packet);
     TClientDataSet cds;
     EXPECT_EQ(MessageOf([&] { cds.LoadFromBytes(c.Packet, "t.xml"); }), c.Message);
+    EXPECT_THROW(cds.LoadFromBytes(c.Packet, "t.xml"), EDataPacketError);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // A unit table of three rows, in the order added.
@@ -137,6 +139,80 @@ TEST(DBControls, BoundLookupWritesTheChosenKey) {
   emit box.activated(2);
   EXPECT_EQ(TDataSetState::dsEdit, settings.State());
   EXPECT_EQ("Yen", settings.FieldByName("Search_U").AsString());
+}
+
+} // namespace
+
+namespace {
+
+// The rows are read where they stand: the table's cursor never moves and nothing bound to it
+// hears of the listing.
+TEST(DBControls, LookupFillsWithoutMovingTheTablesCursor) {
+  TQtTestUi ui;
+  TUnits units;
+  units.Table.SetRecNo(2);
+  int scrolls = 0, notices = 0;
+  units.Table.AfterScroll = [&](TClientDataSet &) { ++scrolls; };
+  TDataLink other;
+  other.Bind(&units.Source);
+  other.OnDataChange = [&](TDataSource &, TField *) { ++notices; };
+  TDBLookupComboBox dbcFind;
+  dbcFind.SetListSource(&units.Source, "Name", "Name");
+  EXPECT_EQ(3, dbcFind.count());
+  EXPECT_EQ(2, units.Table.RecNo());
+  EXPECT_EQ(0, scrolls);
+  EXPECT_EQ(0, notices);
+}
+
+// A row the list cannot read fails the filling, which leaves the table's controls running and
+// the box ready to fill again once the row is put right.
+TEST(DBControls, LookupThatFailsWhileFillingIsNotLeftStuck) {
+  TQtTestUi ui;
+  TClientDataSet table;
+  table.FieldDefs().Add("When", TFieldType::ftDateTime);
+  table.CreateDataSet();
+  table.Append();
+  table.FieldByName("When").SetAsPacketDateTime(1e300); // no date of any calendar
+  table.Post();
+  TDataSource source(&table);
+  TDBLookupComboBox box;
+  EXPECT_THROW(box.SetListSource(&source, "When", "When"), EConvertError);
+  EXPECT_FALSE(table.ControlsDisabled());
+  table.Edit();
+  table.FieldByName("When").SetAsDateTime(36892); // 2001-01-01
+  table.Post();
+  ASSERT_EQ(1, box.count());
+  EXPECT_EQ("2001-01-01", box.itemText(0).toStdString());
+}
+
+// Controls and sources go in whatever order their owners go.
+TEST(DBControls, AControlOutlivesItsSourceAndItsDataset) {
+  TQtTestUi ui;
+  auto units = std::make_unique<TUnits>();
+  TDBEdit dbeText;
+  TDBLookupComboBox dbcFind;
+  dbeText.SetDataSource(&units->Source, "Text");
+  dbcFind.SetListSource(&units->Source, "Name", "Name");
+  ASSERT_EQ("EUR", dbeText.text().toStdString());
+  units.reset(); // the source goes first, then its dataset
+  EXPECT_EQ("", dbeText.text().toStdString()) << "nothing left to show";
+  EXPECT_EQ(0, dbcFind.count());
+  EXPECT_EQ(nullptr, dbeText.Field());
+
+  // The dataset goes first, its source stays: the controls see the source closed.
+  auto table = std::make_unique<TClientDataSet>();
+  table->FieldDefs().Add("Text", TFieldType::ftString, 10);
+  table->CreateDataSet();
+  table->Append();
+  table->FieldByName("Text").SetAsString("CHF");
+  table->Post();
+  TDataSource source(table.get());
+  TDBEdit inner;
+  inner.SetDataSource(&source, "Text");
+  EXPECT_EQ("CHF", inner.text().toStdString());
+  table.reset();
+  EXPECT_EQ(nullptr, source.DataSet());
+  EXPECT_EQ("", inner.text().toStdString());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Exceptions.h"
 #include "HelpWindow.h"
 #include "QtPorts.h"
 #include "QtTestUi.h"
@@ -61,6 +62,27 @@ TEST(QtPorts, HelpButtonOpensTheTopicAndKeepsTheBoxOpen) {
   EXPECT_EQ(std::vector<int>{4000}, ui.HelpShown);
   EXPECT_TRUE(built.Box->isVisible());
   EXPECT_EQ(mrCancel, built.ResultOf(built.Box->clickedButton(), mbYesNoCancel | mbHelp));
+}
+
+// Help that cannot be shown is an error like any other: its message in an error box, the
+// message box still open, the program running.
+TEST(QtPorts, HelpButtonRunsInsideTheErrorGuard) {
+  struct TNoHelpUi : TQtTestUi {
+    void ShowHelp(int context) override {
+      throw Exception("Help topic " + std::to_string(context) + " cannot be shown");
+    }
+  } ui;
+  ui.ExpectError("Help topic 4000 cannot be shown");
+  const TBuiltMessageBox built =
+      BuildMessageBox({"Save?", TMsgDlgType::mtWarning, mbYesNoCancel | mbHelp, 4000});
+  QAbstractButton *help = nullptr;
+  for (QAbstractButton *b : built.Box->buttons())
+    if (b->text() == "&Help")
+      help = b;
+  ASSERT_NE(nullptr, help);
+  built.Box->show();
+  EXPECT_NO_THROW(help->click());
+  EXPECT_TRUE(built.Box->isVisible());
 }
 
 TEST(QtPorts, ClipboardAndCursorGoToQt) {

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 TEST(NumberSettings, StartAsPointAndComma) {
   EXPECT_EQ(GetDecimalSeparator(), '.');
@@ -74,6 +80,60 @@ TEST(FormatNumberForm, RoundsExactTiesAwayFromZero) {
     SCOPED_TRACE(testing::Message() << c.value << " with " << c.decimals << " decimals");
     EXPECT_EQ(FormatNumberForm(c.value, c.decimals), c.expected);
   }
+}
+
+// An independent reference for the number form: the double's exact decimal expansion, cut to
+// at most 15 significant digits and the decimals asked for, rounded half away from zero on the
+// exact digits, then padded with zeros. For values below 10^14, where no exponent form is due.
+std::string ExactNumberForm(double value, int decimals) {
+  static char exact[1200]; // every double has a finite expansion; below 10^14 it fits here
+  const auto res = std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::fixed, 1080);
+  std::string digits(exact, res.ptr);
+  const std::size_t point = digits.find('.');
+  digits.erase(point, 1); // digits[0, point) is the integer part
+  const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+  const int exponent = static_cast<int>(point) - 1 - static_cast<int>(first);
+  const int places = std::max(0, std::min(decimals, 14 - exponent));
+  std::string kept = digits.substr(0, point + static_cast<std::size_t>(places));
+  if (digits[point + static_cast<std::size_t>(places)] >= '5') { // half or more: away from zero
+    int i = static_cast<int>(kept.size()) - 1;
+    for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i)
+      kept[static_cast<std::size_t>(i)] = '0';
+    if (i < 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[static_cast<std::size_t>(i)];
+  }
+  const std::size_t whole = kept.size() - static_cast<std::size_t>(places);
+  std::string integer = kept.substr(0, whole);
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+  std::string text;
+  for (std::size_t i = 0; i < integer.size(); ++i) {
+    if (i > 0 && (integer.size() - i) % 3 == 0)
+      text += ',';
+    text += integer[i];
+  }
+  if (decimals > 0)
+    text += '.' + kept.substr(whole) + std::string(static_cast<std::size_t>(decimals - places), '0');
+  const bool zero = kept.find_first_not_of('0') == std::string::npos;
+  return value < 0 && !zero ? "-" + text : text;
+}
+
+TEST(FormatNumberForm, MatchesTheExactDigitsForEveryDecimalsCount) {
+  std::vector<double> values = {0.123456789012345, 0.5,       1.0 / 3,     2.0 / 3, 0.9999999999999999,
+                                0.0123456789012345, 0.045,    0.125,       1e-10,   -0.123456789012345,
+                                1.5,                123.456,  12345678.9012345, 99999999999999.0,
+                                1099511627776.125,  0.000123456789012345678, 7.0 / 9000};
+  std::mt19937_64 random(16);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> power(-20, 13);
+  for (int i = 0; i < 300; ++i)
+    values.push_back(mantissa(random) * std::pow(10.0, power(random)));
+  for (const double value : values)
+    for (int decimals = 0; decimals <= 18; ++decimals) {
+      SCOPED_TRACE(testing::Message() << std::setprecision(17) << value << " with " << decimals << " decimals");
+      EXPECT_EQ(FormatNumberForm(value, decimals), ExactNumberForm(value, decimals));
+    }
 }
 
 TEST(FormatNumberForm, UsesExponentFormBeyondFifteenIntegerDigits) {

@@ -48,3 +48,16 @@ TEST(CompareText, IgnoresAsciiCase) {
     EXPECT_EQ(SameText(c.a, c.b), c.sign == 0);
   }
 }
+
+TEST(TextUtils, HexDigitValueOfEitherCaseAndNothingElse) {
+  struct Case {
+    char C;
+    int Value;
+  };
+  const Case cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'f', 15}, {'A', 10},
+                        {'g', -1}, {'G', -1}, {' ', -1}, {'/', -1}, {':', -1}, {'@', -1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(1, c.C));
+    EXPECT_EQ(HexDigitValue(c.C), c.Value);
+  }
+}

@@ -1,0 +1,33 @@
+#include "ClassesCommand.h"
+
+#include "com/Registration.h"
+
+#include <ostream>
+
+namespace {
+
+constexpr const char *ClassesUsage =
+    "usage: valutrix classes\n"
+    "Lists the automation classes registered in the classes scope ($VALUTRIX_CLASSES_REGISTRY,\n"
+    "else ~/.config/valutrix/classes), one a line: ProgID, CLSID and library, tab-separated.\n";
+
+} // namespace
+
+int RunClassesCommand(TCommandContext &ctx) {
+  if (WantsHelp(ctx)) {
+    ctx.Out << ClassesUsage;
+    return ExitOk;
+  }
+  if (!ctx.Args.empty()) {
+    ctx.Err << ClassesUsage;
+    return ExitUsage;
+  }
+  try {
+    for (const auto &cls : RegisteredClasses())
+      ctx.Out << cls.ProgId << "\t" << cls.Clsid << "\t" << cls.Library << "\n";
+    return ExitOk;
+  } catch (const Exception &e) {
+    ctx.Err << "valutrix classes: " << e.Message() << "\n";
+    return ExitFailure;
+  }
+}

@@ -1,0 +1,226 @@
+#include "document/DocxReader.h"
+
+#include "sysutils/Encoding.h"
+
+#include <cstdlib>
+
+namespace document {
+
+DocxReader::DocxReader(const WordNames &names, const DocxStyles &styles, Story &story, DocxMap &map)
+    : FNames(names), FStyles(styles), FStory(story), FMap(map) {}
+
+void DocxReader::ReadBody(pugi::xml_node body) {
+  Blocks(body, 0, 0);
+  FMap.FirstAnchor.push_back(FMap.Anchors.size());
+  if (FStory.Paragraphs().empty())
+    FStory.Paragraphs().emplace_back(); // a story has its last mark
+}
+
+void DocxReader::Blocks(pugi::xml_node parent, int cell, int column) {
+  for (pugi::xml_node c : parent.children()) {
+    if (FNames.Is(c, "p"))
+      ParagraphElement(c, cell, column);
+    else if (FNames.Is(c, "tbl"))
+      Table(c);
+    else if (FNames.Is(c, "sdt"))
+      Blocks(FNames.Child(c, "sdtContent"), cell, column);
+    else if (FNames.Is(c, "customXml"))
+      Blocks(c, cell, column);
+    else if (FNames.IsMc(c, "AlternateContent")) {
+      for (pugi::xml_node choice : c.children())
+        if (FNames.IsMc(choice, "Choice")) {
+          Blocks(choice, cell, column);
+          break;
+        }
+    }
+  }
+}
+
+void DocxReader::Rows(pugi::xml_node parent, std::vector<pugi::xml_node> &rows) {
+  for (pugi::xml_node c : parent.children()) {
+    if (FNames.Is(c, "tr"))
+      rows.push_back(c);
+    else if (FNames.Is(c, "sdt"))
+      Rows(FNames.Child(c, "sdtContent"), rows);
+    else if (FNames.Is(c, "customXml"))
+      Rows(c, rows);
+  }
+}
+
+void DocxReader::Cells(pugi::xml_node parent, std::vector<pugi::xml_node> &cells) {
+  for (pugi::xml_node c : parent.children()) {
+    if (FNames.Is(c, "tc"))
+      cells.push_back(c);
+    else if (FNames.Is(c, "sdt"))
+      Cells(FNames.Child(c, "sdtContent"), cells);
+    else if (FNames.Is(c, "customXml"))
+      Cells(c, cells);
+  }
+}
+
+void DocxReader::Table(pugi::xml_node table) {
+  std::vector<pugi::xml_node> rows;
+  Rows(table, rows);
+  for (pugi::xml_node row : rows)
+    Row(row);
+}
+
+namespace {
+int IntValue(const WordNames &names, pugi::xml_node element, int fallback) {
+  pugi::xml_attribute val = names.Attr(element, "val");
+  if (!val)
+    return fallback;
+  int v = std::atoi(val.value());
+  return v > 0 && v < 1000 ? v : fallback;
+}
+} // namespace
+
+void DocxReader::Row(pugi::xml_node row) {
+  int column = IntValue(FNames, FNames.Child(FNames.Child(row, "trPr"), "gridBefore"), 0);
+  std::vector<pugi::xml_node> cells;
+  Cells(row, cells);
+  if (cells.empty())
+    return;
+  for (pugi::xml_node tc : cells) {
+    int cell = ++FCells;
+    std::size_t before = FStory.Paragraphs().size();
+    Blocks(tc, cell, column + 1);
+    auto &paras = FStory.Paragraphs();
+    if (paras.size() == before || paras.back().Cell != cell) {
+      // A cell must end with a paragraph; one that does not still has its end mark.
+      Paragraph mark;
+      mark.Cell = cell;
+      mark.GridColumn = column + 1;
+      paras.push_back(mark);
+    }
+    paras.back().End = EndMark::Cell;
+    column += IntValue(FNames, FNames.Child(FNames.Child(tc, "tcPr"), "gridSpan"), 1);
+  }
+  FStory.Paragraphs().back().RowEnds.push_back(column + 1);
+}
+
+void DocxReader::ParagraphElement(pugi::xml_node p, int cell, int column) {
+  Paragraph para;
+  para.Cell = cell;
+  para.GridColumn = cell ? column : 0;
+  para.Source = static_cast<int>(FMap.Paragraphs.size());
+  FMap.Paragraphs.push_back(p);
+  FMap.FirstAnchor.push_back(FMap.Anchors.size());
+  FMap.Starts.push_back(p.offset_debug() > 0 ? static_cast<std::size_t>(p.offset_debug()) - 1 : 0);
+  pugi::xml_node pPr = FNames.Child(p, "pPr");
+  FParagraphStyle = FNames.Attr(FNames.Child(pPr, "pStyle"), "val").value();
+  para.Mark.Direct = ReadRunProps(FNames, FNames.Child(pPr, "rPr"));
+  para.Mark.Inherited = FStyles.Inherited(FParagraphStyle, "");
+  Inline(p, para, para.Source);
+  FStory.Paragraphs().push_back(std::move(para));
+}
+
+void DocxReader::CloseContainer(std::size_t anchorsBefore, pugi::xml_node after, int source) {
+  if (FMap.Anchors.size() == anchorsBefore)
+    return;
+  DocxAnchor &last = FMap.Anchors.back();
+  if (last.Paragraph != source)
+    return; // a field that ends in another paragraph keeps new text inside
+  last.After = after;
+  FStory.Anchors().back().ClosesContainer = true;
+}
+
+void DocxReader::Inline(pugi::xml_node parent, Paragraph &para, int source) {
+  for (pugi::xml_node c : parent.children()) {
+    if (FNames.Is(c, "r")) {
+      RunElement(c, para, source);
+    } else if (FNames.Is(c, "hyperlink") || FNames.Is(c, "ins") || FNames.Is(c, "moveTo") ||
+               FNames.Is(c, "smartTag") || FNames.Is(c, "customXml") || FNames.Is(c, "fldSimple") ||
+               FNames.Is(c, "dir") || FNames.Is(c, "bdo") || FNames.Is(c, "sdt")) {
+      std::size_t before = FMap.Anchors.size();
+      Inline(FNames.Is(c, "sdt") ? FNames.Child(c, "sdtContent") : c, para, source);
+      CloseContainer(before, c, source);
+    } else if (FNames.IsMc(c, "AlternateContent")) {
+      for (pugi::xml_node choice : c.children())
+        if (FNames.IsMc(choice, "Choice")) {
+          Inline(choice, para, source);
+          break;
+        }
+    }
+  }
+}
+
+void DocxReader::Field(pugi::xml_node fldChar, pugi::xml_node run, int source) {
+  std::string type = FNames.Attr(fldChar, "fldCharType").value();
+  if (type == "begin") {
+    FFields.push_back({true, 0, source});
+    ++FCodeLevels;
+  } else if (type == "separate" && !FFields.empty() && FFields.back().InCode) {
+    FFields.back().InCode = false;
+    FFields.back().AnchorsAtResult = FMap.Anchors.size();
+    --FCodeLevels;
+  } else if (type == "end" && !FFields.empty()) {
+    OpenField field = FFields.back();
+    FFields.pop_back();
+    if (field.InCode)
+      --FCodeLevels;
+    else if (field.Source == source)
+      CloseContainer(field.AnchorsAtResult, run, source);
+  }
+}
+
+void DocxReader::RunContent(pugi::xml_node c, std::u32string &text, DocxAnchor &anchor) {
+  auto atom = [&](char32_t ch) {
+    anchor.Atoms.emplace_back(text.size(), c);
+    text.push_back(ch);
+  };
+  if (FNames.Is(c, "t"))
+    text += Utf8ToU32(c.child_value());
+  else if (FNames.Is(c, "tab") || FNames.Is(c, "ptab"))
+    text.push_back(U'\t');
+  else if (FNames.Is(c, "cr"))
+    text.push_back(U'\v');
+  else if (FNames.Is(c, "br")) {
+    std::string type = FNames.Attr(c, "type").value();
+    text.push_back(type == "page" ? U'\f' : type == "column" ? char32_t(14) : U'\v');
+  } else if (FNames.Is(c, "noBreakHyphen"))
+    text.push_back(char32_t(30));
+  else if (FNames.Is(c, "softHyphen"))
+    text.push_back(char32_t(31));
+  else if (FNames.Is(c, "sym"))
+    atom(static_cast<char32_t>(std::strtoul(FNames.Attr(c, "char").value(), nullptr, 16)));
+  else if (FNames.Is(c, "drawing") || FNames.Is(c, "pict") || FNames.Is(c, "object"))
+    atom(char32_t(1));
+  else if (FNames.Is(c, "footnoteReference") || FNames.Is(c, "endnoteReference"))
+    atom(char32_t(2));
+}
+
+void DocxReader::RunElement(pugi::xml_node r, Paragraph &para, int source) {
+  pugi::xml_node rPr = FNames.Child(r, "rPr");
+  DocxAnchor anchor;
+  anchor.Run = r;
+  anchor.Paragraph = source;
+  anchor.Direct = ReadRunProps(FNames, rPr);
+  std::u32string text;
+  auto each = [&](pugi::xml_node c, auto &self) -> void {
+    if (FNames.Is(c, "fldChar"))
+      Field(c, r, source);
+    else if (FNames.IsMc(c, "AlternateContent")) {
+      for (pugi::xml_node choice : c.children())
+        if (FNames.IsMc(choice, "Choice")) {
+          for (pugi::xml_node inner : choice.children())
+            self(inner, self);
+          break;
+        }
+    } else if (Shown())
+      RunContent(c, text, anchor);
+  };
+  for (pugi::xml_node c : r.children())
+    each(c, each);
+  if (text.empty())
+    return;
+  int index = static_cast<int>(FMap.Anchors.size());
+  std::string runStyle = FNames.Attr(FNames.Child(rPr, "rStyle"), "val").value();
+  para.Runs.push_back(
+      Run{text.size(), anchor.Direct, FStyles.Inherited(FParagraphStyle, runStyle), index, 0, false});
+  para.Text += text;
+  FStory.Anchors().push_back({text.size(), false});
+  FMap.Anchors.push_back(std::move(anchor));
+}
+
+} // namespace document

@@ -1,0 +1,153 @@
+#include "com/DispatchInvoker.h"
+
+#include "com/ErrorInfo.h"
+#include "com/OleErrors.h"
+
+#include <exception>
+
+namespace {
+
+constexpr unsigned NoSlot = ~0u;
+
+// Where each passed argument goes: slots[i] is the index in params->Args of parameter i.
+HRESULT MapArguments(const TMemberDesc &member, const DISPPARAMS &params, std::vector<unsigned> &slots,
+                     unsigned *argErr) {
+  const std::size_t n = member.ArgCount();
+  slots.assign(n, NoSlot);
+  const unsigned positional = params.ArgCount - params.NamedArgCount;
+  if (positional > n)
+    return DISP_E_BADPARAMCOUNT;
+  for (unsigned k = 0; k < positional; ++k)
+    slots[k] = params.ArgCount - 1 - k;
+  for (unsigned i = 0; i < params.NamedArgCount; ++i) {
+    DISPID id = params.NamedArgs[i];
+    if (id == DISPID_PROPERTYPUT && member.Kind == TMemberKind::PropertyPut && n > 0)
+      id = static_cast<DISPID>(n - 1);
+    if (id < 0 || static_cast<std::size_t>(id) >= n || slots[id] != NoSlot) {
+      if (argErr)
+        *argErr = i;
+      return DISP_E_PARAMNOTFOUND;
+    }
+    slots[id] = i;
+  }
+  return S_OK;
+}
+
+// The arguments in parameter order, defaults applied and converted to the parameters' types.
+HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
+                         const std::vector<unsigned> &slots, TMemberArgs &args, unsigned *argErr) {
+  args.clear();
+  std::size_t index = 0;
+  for (const auto &p : member.Params) {
+    if (p.IsRetVal())
+      continue;
+    const unsigned slot = slots[index++];
+    const bool given = slot != NoSlot && !params.Args[slot].IsMissing();
+    if (!given) {
+      if (!p.IsOptional())
+        return DISP_E_BADPARAMCOUNT;
+      args.push_back(p.Default ? *p.Default : TVariant::Missing());
+      continue;
+    }
+    TVariant value;
+    const HRESULT hr = params.Args[slot].TryChangeType(p.Type, value);
+    if (Failed(hr)) {
+      if (argErr)
+        *argErr = slot;
+      return hr;
+    }
+    args.push_back(std::move(value));
+  }
+  return S_OK;
+}
+
+// A put returns nothing; a method without a declared result returns empty.
+bool Returns(const TMemberDesc &member) {
+  return member.Kind != TMemberKind::PropertyPut;
+}
+
+} // namespace
+
+HRESULT DispGetIDsOfNames(const TInterfaceDesc &desc, const std::string *names, unsigned count, DISPID *ids) {
+  if (count == 0)
+    return S_OK;
+  if (!names || !ids)
+    return E_POINTER;
+  ids[0] = desc.FindDispId(names[0]);
+  HRESULT hr = ids[0] == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+  for (unsigned i = 1; i < count; ++i) {
+    ids[i] = DISPID_UNKNOWN;
+    // A property's get and put may name their parameters differently: any of them answers.
+    for (const auto &m : desc.Members)
+      if (m.DispId == ids[0] && ids[0] != DISPID_UNKNOWN && m.FindParam(names[i]) >= 0) {
+        ids[i] = m.FindParam(names[i]);
+        break;
+      }
+    if (ids[i] == DISPID_UNKNOWN)
+      hr = DISP_E_UNKNOWNNAME;
+  }
+  return hr;
+}
+
+HRESULT HandleMemberException(const std::exception_ptr &error, const TErrorSource &source) {
+  TErrorInfo info;
+  info.Source = source.Source;
+  info.Interface = source.Interface;
+  HRESULT code = E_UNEXPECTED;
+  try {
+    std::rethrow_exception(error);
+  } catch (const EOleSysError &e) {
+    info.Description = e.Message();
+    info.HelpContext = static_cast<std::uint32_t>(e.HelpContext());
+    code = e.ErrorCode();
+  } catch (const Exception &e) {
+    info.Description = e.Message();
+    info.HelpContext = static_cast<std::uint32_t>(e.HelpContext());
+  } catch (const std::exception &e) {
+    info.Description = e.what();
+  } catch (...) {
+    info.Description = SysErrorMessage(E_UNEXPECTED);
+  }
+  SetErrorInfo(std::move(info));
+  return code;
+}
+
+HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TErrorSource &source,
+                   DISPID member, std::uint16_t flags, DISPPARAMS *params, TVariant *result,
+                   EXCEPINFO *excepInfo, unsigned *argErr) {
+  const TMemberDesc *m = desc.FindMember(member, flags);
+  if (!m)
+    return DISP_E_MEMBERNOTFOUND;
+  DISPPARAMS none;
+  const DISPPARAMS &given = params ? *params : none;
+  if (given.ArgCount < given.NamedArgCount || (given.ArgCount > 0 && !given.Args) ||
+      (given.NamedArgCount > 0 && !given.NamedArgs))
+    return E_POINTER;
+  std::vector<unsigned> slots;
+  TMemberArgs args;
+  HRESULT hr = MapArguments(*m, given, slots, argErr);
+  if (Succeeded(hr))
+    hr = CollectArguments(*m, given, slots, args, argErr);
+  if (Failed(hr))
+    return hr;
+  try {
+    TVariant value = call(*m, args);
+    if (result && Returns(*m))
+      *result = std::move(value);
+    return S_OK;
+  } catch (...) {
+    if (m->NoFail)
+      return S_OK; // an accessor that cannot fail reports success whatever happened inside
+    const HRESULT code = HandleMemberException(std::current_exception(), source);
+    if (!excepInfo)
+      return code;
+    // The caller takes the error information through the exception record instead.
+    auto info = GetErrorInfo();
+    excepInfo->Source = info->Source;
+    excepInfo->Description = info->Description;
+    excepInfo->HelpContext = info->HelpContext;
+    excepInfo->SCode = code;
+    SetErrorInfo(std::move(info));
+    return DISP_E_EXCEPTION;
+  }
+}

@@ -1,0 +1,8 @@
+#include "com/Interfaces.h"
+
+// The platform's own identifiers of its base interfaces.
+const IID IID_NULL{};
+const IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0, 0, 0, 0, 0, 0x46}};
+const IID IID_IDispatch{0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0, 0, 0, 0, 0, 0x46}};
+const IID IID_IClassFactory{0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0, 0, 0, 0, 0, 0x46}};
+const IID IID_ITypeInfo{0x00020401, 0x0000, 0x0000, {0xC0, 0x00, 0, 0, 0, 0, 0, 0x46}};

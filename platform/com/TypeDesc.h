@@ -1,0 +1,64 @@
+#pragma once
+// The description of an automation interface: its members in table order, each with its
+// dispatch id, kind and parameters. A type library holds these for its interfaces; an object
+// that describes itself builds one from its member table. IDispatch is answered from it.
+#include "com/Interfaces.h"
+#include "com/Variant.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TMemberKind { Method, PropertyGet, PropertyPut };
+
+enum TParamFlag : unsigned {
+  PARAMFLAG_NONE = 0,
+  PARAMFLAG_FIN = 1,
+  PARAMFLAG_FOUT = 2,
+  PARAMFLAG_FRETVAL = 8,
+  PARAMFLAG_FOPT = 16,
+};
+
+struct TParamDesc {
+  std::string Name;
+  TVarType Type = VT_VARIANT;
+  unsigned Flags = PARAMFLAG_FIN;
+  std::optional<TVariant> Default; // an optional parameter's value when it is left out
+
+  bool IsRetVal() const { return (Flags & PARAMFLAG_FRETVAL) != 0; }
+  bool IsOptional() const { return (Flags & PARAMFLAG_FOPT) != 0 || Default.has_value(); }
+};
+
+struct TMemberDesc {
+  std::string Name;
+  DISPID DispId = 0;
+  TMemberKind Kind = TMemberKind::Method;
+  std::vector<TParamDesc> Params; // in order; a returned value is the last, flagged retval
+  bool NoFail = false;            // an accessor that cannot fail: always reports success
+  std::string HelpText;
+
+  // The parameters a caller passes: all but the returned value.
+  std::size_t ArgCount() const;
+  // The position among the passed parameters of the one named name (any case), or -1.
+  int FindParam(std::string_view name) const;
+};
+
+struct TInterfaceDesc {
+  std::string Name;
+  IID Guid{};
+  std::uint16_t MajorVersion = 1;
+  std::uint16_t MinorVersion = 0;
+  std::string HelpText;
+  bool Dual = false;
+  bool OleAutomation = false;
+  std::vector<TMemberDesc> Members; // table order, after the seven of IDispatch
+
+  // The member of that dispatch id answering a call of those DISPATCH_ flags; nullptr if none.
+  const TMemberDesc *FindMember(DISPID dispId, std::uint16_t flags) const;
+  // The dispatch id of the member named name (any case), or DISPID_UNKNOWN.
+  DISPID FindDispId(std::string_view name) const;
+};
+
+std::string_view MemberKindName(TMemberKind kind); // "method", "get", "put"

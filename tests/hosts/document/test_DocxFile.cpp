@@ -1,0 +1,290 @@
+#include "document/DocxFile.h"
+
+#include "../../support/TempFolder.h"
+#include "DocxTestFiles.h"
+#include "PackageCheck.h"
+#include "StoryMaker.h"
+#include "dataset/AtomicFile.h"
+#include "document/DocumentError.h"
+#include "document/DocxWriter.h"
+#include "document/PrintedStory.h"
+
+#include <gtest/gtest.h>
+
+using namespace document;
+
+namespace {
+
+const char *const Fixtures[] = {"prices.docx", "german.docx", "objects.docx"};
+
+std::string MainXml(const std::string &package) {
+  return ZipPackage("x.docx", package).Read("word/document.xml");
+}
+
+bool FindText(Document &d, const std::string &text) {
+  FindRequest r;
+  r.FindText = text;
+  r.MatchCase = true;
+  return d.Execute(r);
+}
+
+// Whether the two texts differ only inside one paragraph element.
+bool DifferInOneParagraph(const std::string &a, const std::string &b) {
+  std::size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head])
+    ++head;
+  std::size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+    ++tail;
+  std::size_t plain = a.rfind("<w:p>", head), attributed = a.rfind("<w:p ", head);
+  if (plain == std::string::npos && attributed == std::string::npos)
+    return false;
+  std::size_t start = plain == std::string::npos        ? attributed
+                      : attributed == std::string::npos ? plain
+                                                        : std::max(plain, attributed);
+  std::size_t end = ElementEnd(a, start);
+  return a.size() - tail <= end;
+}
+
+} // namespace
+
+TEST(DocxFile, FixturesSaveBackUnchanged) {
+  for (const char *name : Fixtures) {
+    std::string original = ReadWholeFile(DocumentFixture(name));
+    DocxFile file(name, original);
+    Story story = file.ReadStory();
+    EXPECT_EQ(file.PackageWith(story), original) << name;
+  }
+}
+
+TEST(DocxFile, AnAddInEditRewritesOneParagraphAndCopiesEveryOtherPart) {
+  for (const char *name : Fixtures) {
+    std::string original = ReadWholeFile(DocumentFixture(name));
+    DocxFile file(name, original);
+    Document d(file.ReadStory());
+    const char *symbol = std::string(name) == "german.docx" ? "DM" : "IR£";
+    ASSERT_TRUE(FindText(d, symbol)) << name;
+    d.MoveRight(1, 1, 0);
+    d.InsertAfter(" (€ 1.5x10)");
+    d.SetFontName(d.Character(3), "Symbol");
+    d.SetFontFlag(d.Character(10), FontFlag::Superscript, true);
+    std::string text = d.TextOf({0, d.GetStory().Size()});
+
+    std::string saved = file.PackageWith(d.GetStory());
+    EXPECT_EQ(PackageProblems(saved), "") << name;
+    DocxFile reread(name, saved);
+    Document again(reread.ReadStory());
+    EXPECT_EQ(again.TextOf({0, again.GetStory().Size()}), text) << name;
+    ASSERT_TRUE(FindText(again, "(€ 1.5x10)"));
+    EXPECT_EQ(again.FontName(again.Character(2)), "Symbol") << name;
+    EXPECT_EQ(again.FontFlagValue(again.Character(9), FontFlag::Superscript), WdTrue) << name;
+    EXPECT_EQ(again.FontFlagValue(again.Character(8), FontFlag::Superscript), WdFalse) << name;
+
+    ZipPackage before(name, original), after(name, saved);
+    EXPECT_EQ(before.Parts(), after.Parts()) << name;
+    for (const std::string &part : before.Parts()) {
+      if (part != "word/document.xml") {
+        EXPECT_EQ(after.Stored(part), before.Stored(part)) << name << " " << part;
+      }
+    }
+    EXPECT_TRUE(DifferInOneParagraph(before.Read("word/document.xml"), after.Read("word/document.xml")))
+        << name;
+  }
+}
+
+TEST(DocxFile, WhereNewTextGoes) {
+  struct Case {
+    const char *Fixture, *After, *Shown;
+  } const cases[] = {
+      // at the end of a link: after it, so the link's target still covers only its own text
+      {"german.docx", "Preisliste DM 10,00",
+       "</w:hyperlink><w:r><w:rPr><w:rStyle w:val=\"InternetLink\"/></w:rPr><w:t "
+       "xml:space=\"preserve\">NEW</w:t></w:r>"},
+      // at the end of a field result: after the field, which stays whole
+      {"objects.docx", "Page 1",
+       "<w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\">NEW</w:t></w:r>"},
+      // at the end of a bookmarked text: in the run before the bookmark's end
+      {"german.docx", "Summe DM 1.244,50",
+       "<w:t xml:space=\"preserve\">NEW</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"},
+      // inside a run: in that run's properties
+      {"objects.docx", "IR£",
+       "<w:r><w:rPr><w:b/><w:color w:val=\"FF0000\"/><w:sz w:val=\"28\"/></w:rPr><w:t "
+       "xml:space=\"preserve\">NEW</w:t></w:r>"},
+  };
+  for (const Case &c : cases) {
+    DocxFile file(c.Fixture, ReadWholeFile(DocumentFixture(c.Fixture)));
+    Document d(file.ReadStory());
+    ASSERT_TRUE(FindText(d, c.After)) << c.After;
+    d.MoveRight(1, 1, 0);
+    d.InsertAfter("NEW");
+    std::string saved = file.PackageWith(d.GetStory());
+    EXPECT_NE(MainXml(saved).find(c.Shown), std::string::npos) << c.After << "\n" << MainXml(saved);
+    EXPECT_EQ(PackageProblems(saved), "") << c.After;
+    Document again(DocxFile(c.Fixture, saved).ReadStory());
+    EXPECT_TRUE(FindText(again, std::string(c.After) + "NEW")) << c.After;
+  }
+}
+
+TEST(DocxFile, ReplaceSplitAndMergeKeepTheRunsOtherProperties) {
+  DocxFile prices("prices.docx", ReadWholeFile(DocumentFixture("prices.docx")));
+  Document d(prices.ReadStory());
+  ASSERT_TRUE(FindText(d, "IR£ 45.00"));
+  d.Delete();
+  d.InsertAfter("€ 57.14"); // a Replace: bold as the first deleted character
+  d.HomeKey(6, 0);
+  ASSERT_TRUE(FindText(d, "year.\rIn"));
+  d.Delete(); // joins two paragraphs
+  std::string saved = prices.PackageWith(d.GetStory());
+  EXPECT_EQ(PackageProblems(saved), "");
+  Document again(DocxFile("prices.docx", saved).ReadStory());
+  EXPECT_EQ(again.GetStory().Lines(), d.GetStory().Lines());
+  ASSERT_TRUE(FindText(again, "€ 57.14"));
+  EXPECT_EQ(again.FontFlagValue(again.Selection(), FontFlag::Bold), WdTrue);
+  again.HomeKey(6, 0);
+  EXPECT_TRUE(FindText(again, "250 IR£ a  Germany the same")) << again.TextOf({0, again.GetStory().Size()});
+
+  DocxFile objects("objects.docx", ReadWholeFile(DocumentFixture("objects.docx")));
+  Document o(objects.ReadStory());
+  ASSERT_TRUE(FindText(o, "100"));
+  o.SetFontFlag(o.Selection(), FontFlag::Superscript, true);
+  ASSERT_TRUE(FindText(o, "\x01"));
+  o.SetFontFlag(o.Selection(), FontFlag::Bold, true); // the picture's run is written anew
+  std::string xml = MainXml(objects.PackageWith(o.GetStory()));
+  EXPECT_NE(
+      xml.find("<w:r><w:rPr><w:b/><w:color w:val=\"FF0000\"/><w:sz w:val=\"28\"/></w:rPr><w:t "
+               "xml:space=\"preserve\">IR£ </w:t></w:r><w:r><w:rPr><w:b/><w:color w:val=\"FF0000\"/><w:sz "
+               "w:val=\"28\"/><w:vertAlign w:val=\"superscript\"/></w:rPr><w:t "
+               "xml:space=\"preserve\">100</w:t></w:r>"),
+      std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<w:r><w:rPr><w:b/></w:rPr><w:drawing><wp:inline"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("r:embed=\"rId2\""), std::string::npos);
+}
+
+TEST(DocxFile, UndoingEveryEditSavesTheFileAsItWas) {
+  std::string original = ReadWholeFile(DocumentFixture("prices.docx"));
+  DocxFile file("prices.docx", original);
+  Document d(file.ReadStory());
+  d.BeginAction();
+  ASSERT_TRUE(FindText(d, "year.\rIn"));
+  d.Delete();
+  d.InsertAfter("x");
+  d.EndAction();
+  EXPECT_NE(file.PackageWith(d.GetStory()), original);
+  d.Undo();
+  EXPECT_EQ(file.PackageWith(d.GetStory()), original);
+}
+
+TEST(DocxFile, ReadsStructuresIntoTheStory) {
+  struct Case {
+    const char *Body, *Text;
+  } const cases[] = {
+      {"<w:p><w:r><w:t> </w:t></w:r></w:p>", " \\r"}, // whitespace-only text is kept
+      {"<w:p><w:r><w:t>a</w:t><w:tab/><w:br/><w:cr/><w:br w:type=\"page\"/><w:br w:type=\"column\"/>"
+       "<w:noBreakHyphen/><w:softHyphen/><w:t>b</w:t></w:r></w:p>",
+       "a\t\v\v\f\x0e\x1e\x1f"
+       "b\\r"},
+      {"<w:p><w:ins><w:r><w:t>new</w:t></w:r></w:ins><w:del><w:r><w:delText>old</w:delText></w:r></w:del></"
+       "w:p>",
+       "new\\r"},
+      {"<w:p><w:fldSimple w:instr=\"PAGE\"><w:r><w:t>7</w:t></w:r></w:fldSimple></w:p>", "7\\r"},
+      {"<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>X</w:instrText></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:t>inner code</w:t></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>shown</w:t></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+       "shown\\r"},
+      {"<w:p><w:sdt><w:sdtContent><w:r><w:t>ctl</w:t></w:r></w:sdtContent></w:sdt><w:smartTag><w:r><w:t>tag</"
+       "w:t>"
+       "</w:r></w:smartTag></w:p>",
+       "ctltag\\r"},
+      {"<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F0E9\"/><w:footnoteReference w:id=\"1\"/></w:r></w:p>",
+       "\xef\x83\xa9\x02\\r"},
+      {"<w:p><w:r><mc:AlternateContent "
+       "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+       "<mc:Choice Requires=\"wps\"><w:drawing/></mc:Choice><mc:Fallback><w:pict/></mc:Fallback>"
+       "</mc:AlternateContent></w:r></w:p>",
+       "\x01\\r"},
+      {"<w:tbl><w:tr><w:tc><w:tcPr><w:gridSpan "
+       "w:val=\"2\"/></w:tcPr><w:p/></w:tc><w:tc><w:p><w:r><w:t>c</w:t>"
+       "</w:r></w:p></w:tc></w:tr></w:tbl><w:p/>",
+       "|c||\\r"},
+      {"<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl><w:p/>",
+       "||||\\r"},
+      {"", "\\r"},
+  };
+  for (const Case &c : cases) {
+    DocxFile file("made.docx", MakeDocx(c.Body));
+    Story story = file.ReadStory();
+    EXPECT_EQ(Shown(U32ToUtf8(story.Text(0, story.Size()))), c.Text) << c.Body;
+  }
+  // A merged cell counts the grid columns it spans.
+  Document d(DocxFile("made.docx", MakeDocx(cases[8].Body)).ReadStory());
+  d.Select(1, 1);
+  EXPECT_EQ(d.Information(16), 3);
+  d.Select(3, 3);
+  EXPECT_EQ(d.Information(16), 4);
+}
+
+TEST(DocxFile, RefusesBadPackagesWithTheFileAndPart) {
+  std::string bomb = MakeDocx("<w:p/>");
+  // Claims 4 GB for the main part, in its local header and its central directory entry.
+  for (std::size_t at = bomb.find("PK\x03\x04"); at != std::string::npos;
+       at = bomb.find("PK\x03\x04", at + 4))
+    if (bomb.compare(at + 30, 17, "word/document.xml") == 0)
+      bomb.replace(at + 22, 4, "\xF0\xFF\xFF\xFF");
+  for (std::size_t at = bomb.find("PK\x01\x02"); at != std::string::npos;
+       at = bomb.find("PK\x01\x02", at + 4))
+    if (bomb.compare(at + 46, 17, "word/document.xml") == 0)
+      bomb.replace(at + 24, 4, "\xF0\xFF\xFF\xFF");
+  struct Case {
+    std::string Bytes;
+    const char *Message;
+  } const cases[] = {
+      {"not a package", "Cannot open \"bad.docx\": not a zip package"},
+      {"", "Cannot open \"bad.docx\": not a zip package"},
+      {MakePackage({{"x.txt", "x"}}),
+       "Cannot open \"bad.docx\": _rels/.rels: the package has no relationships"},
+      {MakePackage({{"_rels/.rels", "<Relationships/>"}}),
+       "Cannot open \"bad.docx\": _rels/.rels: no main document part is named"},
+      {MakePackage({{"_rels/.rels", PackageRels}}),
+       "Cannot open \"bad.docx\": word/document.xml: the main document part is missing"},
+      {MakePackage({{"_rels/.rels", "<Relationships"}}),
+       "Cannot open \"bad.docx\": _rels/.rels: not well-formed XML ("},
+      {MakePackage({{"_rels/.rels", PackageRels}, {"word/document.xml", "<w:document><w:body>"}}),
+       "Cannot open \"bad.docx\": word/document.xml: not well-formed XML ("},
+      {MakePackage({{"_rels/.rels", PackageRels},
+                    {"word/document.xml", "<!DOCTYPE d [<!ENTITY e \"x\">]>" + MainPart("<w:p/>")}}),
+       "Cannot open \"bad.docx\": word/document.xml: a DOCTYPE is not allowed in a document part"},
+      {MakePackage({{"_rels/.rels", PackageRels}, {"word/document.xml", "<other/>"}}),
+       "Cannot open \"bad.docx\": word/document.xml: the part is not a document body"},
+      {bomb, "Cannot open \"bad.docx\": word/document.xml: the entry claims 4294967280 bytes, more than a "
+             "document part may hold"},
+  };
+  for (const Case &c : cases) {
+    try {
+      DocxFile file("bad.docx", c.Bytes);
+      ADD_FAILURE() << "accepted: " << c.Message;
+    } catch (const EDocumentError &e) {
+      EXPECT_EQ(e.Message().substr(0, std::string(c.Message).size()), c.Message);
+    }
+  }
+}
+
+TEST(DocxFile, SavesAtomicallyAndReportsAFolderThatIsNotThere) {
+  TempFolder folder;
+  std::string path = folder.File("copy.docx");
+  std::filesystem::copy_file(DocumentFixture("german.docx"), path);
+  auto file = DocumentFile::Open(path);
+  Document &d = file->GetDocument();
+  ASSERT_TRUE(FindText(d, "DM 5,00"));
+  d.MoveRight(1, 1, 0);
+  d.InsertAfter(" (€ 2,56)");
+  file->Save();
+  EXPECT_EQ(PackageProblems(ReadWholeFile(path)), "");
+  EXPECT_FALSE(d.GetStory().Modified());
+  auto reopened = DocumentFile::Open(path);
+  EXPECT_TRUE(FindText(reopened->GetDocument(), "DM 5,00 (€ 2,56)\x02"));
+  EXPECT_THROW(file->Save(folder.File("missing/copy.docx")), Exception);
+  EXPECT_EQ(std::filesystem::directory_iterator(folder.Path())->path().filename(), "copy.docx");
+}

@@ -1,0 +1,46 @@
+#include "document/ParagraphIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace document;
+
+// Checks the index against sums worked out by hand after random edits.
+TEST(ParagraphIndex, AgreesWithPlainSumsAfterEdits) {
+  std::mt19937 random(7);
+  std::vector<std::size_t> lengths(37);
+  std::vector<bool> lines(37, true);
+  for (auto &l : lengths)
+    l = 1 + random() % 9;
+  ParagraphIndex index;
+  index.Reset(lengths, lines);
+  for (int round = 0; round < 200; ++round) {
+    std::size_t i = random() % lengths.size();
+    if (round % 5 == 0) {
+      lengths[i] = 0;
+      lines[i] = false;
+      index.SetLength(i, 0);
+      index.SetLine(i, false);
+    } else {
+      lengths[i] = 1 + random() % 20;
+      lines[i] = true;
+      index.SetLength(i, lengths[i]);
+      index.SetLine(i, true);
+    }
+    std::size_t start = 0, line = 0;
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+      ASSERT_EQ(index.Start(k), start) << "round " << round << " paragraph " << k;
+      ASSERT_EQ(index.LinesBefore(k), line);
+      for (std::size_t pos = start; pos < start + lengths[k]; ++pos)
+        ASSERT_EQ(index.AtPosition(pos), k);
+      if (lines[k]) {
+        ASSERT_EQ(index.AtLine(line), k);
+      }
+      start += lengths[k];
+      line += lines[k] ? 1 : 0;
+    }
+    ASSERT_EQ(index.Total(), start);
+    ASSERT_EQ(index.Lines(), line);
+  }
+}

@@ -1,0 +1,201 @@
+#include "com/ErrorInfo.h"
+#include "com/OleObject.h"
+
+#include "FinderObject.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+struct OleObjectTest : ::testing::Test {
+  TComPtr<TFinderObject> Finder = MakeComObject<TFinderObject>();
+  TOleObject Object{TComPtr<IDispatch>(Finder.Get())};
+};
+
+} // namespace
+
+TEST_F(OleObjectTest, PositionalAndNamedArgumentsReachTheirParameters) {
+  struct Case {
+    const char *Title;
+    std::vector<TVariant> Args;
+    std::vector<TNamedArg> Named;
+    const char *Expected;
+  };
+  const Case cases[] = {
+      {"required only, defaults for the rest", {"IR£"}, {}, "IR£|True|0|missing"},
+      {"all positional", {"x", false, std::int32_t(2), "y"}, {}, "x|False|2|y"},
+      {"named in another order",
+       {},
+       {{"Wrap", std::int32_t(1)}, {"FindText", "IR£"}, {"Forward", true}},
+       "IR£|True|1|missing"},
+      {"positional then named", {"a"}, {{"Replace", "b"}}, "a|True|0|b"},
+      {"names in any case", {}, {{"findtext", "c"}, {"FORWARD", false}}, "c|False|0|missing"},
+      {"a missing argument takes the default",
+       {"d", TVariant::Missing(), std::int32_t(1)},
+       {},
+       "d|True|1|missing"},
+      {"arguments converted to the parameter types", {std::int32_t(5), "0", "2.5"}, {}, "5|False|2|missing"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Title);
+    EXPECT_EQ(Object.Call("Execute", c.Args, c.Named).AsString(), c.Expected);
+  }
+}
+
+TEST_F(OleObjectTest, PropertiesReadWithIndexAndWrite) {
+  EXPECT_EQ(Object.Get("Item", {std::int32_t(3)}).AsString(), "item 3");
+  EXPECT_EQ(Object.Call("item", {std::int32_t(4)}).AsString(), "item 4");
+  Object.Put("Count", std::int32_t(12));
+  EXPECT_EQ(Finder->Count, 12);
+  EXPECT_EQ(Object.Get("count").AsInt(), 12);
+  Object.Put("Count", "7");
+  EXPECT_EQ(Object.Get("Count"), TVariant(std::int32_t(7)));
+}
+
+TEST_F(OleObjectTest, RefusedCallsRaiseTheirCodes) {
+  struct Case {
+    const char *Title;
+    std::function<void()> Call;
+    HRESULT Code;
+  };
+  const Case cases[] = {
+      {"unknown member", [&] { Object.Call("Replace"); }, DISP_E_UNKNOWNNAME},
+      {"unknown parameter name",
+       [&] {
+         Object.Call("Execute", {}, {{"FindText", "a"}, {"Backward", true}});
+       },
+       DISP_E_UNKNOWNNAME},
+      {"required parameter left out",
+       [&] {
+         Object.Call("Execute", {}, {{"Wrap", std::int32_t(1)}});
+       },
+       DISP_E_BADPARAMCOUNT},
+      {"too many arguments",
+       [&] {
+         Object.Call("Execute", {"a", true, std::int32_t(0), "b", "c"});
+       },
+       DISP_E_BADPARAMCOUNT},
+      {"same parameter twice",
+       [&] {
+         Object.Call("Execute", {"a"}, {{"FindText", "b"}});
+       },
+       DISP_E_PARAMNOTFOUND},
+      {"argument of the wrong type",
+       [&] {
+         Object.Call("Execute", {"a", "perhaps"});
+       },
+       DISP_E_TYPEMISMATCH},
+      {"argument out of range",
+       [&] {
+         Object.Call("Execute", {"a", true, 1e10});
+       },
+       DISP_E_OVERFLOW},
+      {"put on a method", [&] { Object.Put("Execute", "a"); }, DISP_E_MEMBERNOTFOUND},
+      {"get of a method", [&] { Object.Get("Fail"); }, DISP_E_MEMBERNOTFOUND},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Title);
+    try {
+      c.Call();
+      ADD_FAILURE() << "no error raised";
+    } catch (const EOleException &e) {
+      ADD_FAILURE() << "member exception " << e.Message();
+    } catch (const EOleSysError &e) {
+      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(c.Code));
+      EXPECT_EQ(e.Message(), SysErrorMessage(c.Code));
+    }
+  }
+  EXPECT_EQ(Finder->ExecuteCalls, 0);
+}
+
+TEST_F(OleObjectTest, AMembersExceptionReachesTheCallerWithItsSource) {
+  struct Case {
+    const char *Member;
+    const char *Description;
+    HRESULT Code;
+    int HelpContext;
+  };
+  const Case cases[] = {
+      {"Fail", "The unit table is not open", E_UNEXPECTED, 2000},
+      {"FailWithCode", "No such cell", E_INVALIDARG, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Member);
+    SetErrorInfo(std::nullopt);
+    try {
+      Object.Call(c.Member);
+      ADD_FAILURE() << "no error raised";
+    } catch (const EOleException &e) {
+      EXPECT_EQ(e.Message(), c.Description);
+      EXPECT_EQ(e.Source(), "Find");
+      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(c.Code));
+      EXPECT_EQ(e.HelpContext(), c.HelpContext);
+    }
+    // The thread's error information holds the same, once.
+    const auto info = GetErrorInfo();
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->Description, c.Description);
+    EXPECT_EQ(info->Source, "Find");
+    EXPECT_EQ(info->HelpContext, static_cast<std::uint32_t>(c.HelpContext));
+    EXPECT_FALSE(GetErrorInfo().has_value());
+  }
+}
+
+namespace {
+
+// Counts the name look-ups that reach the object.
+class TCountingDispatch : public TFinderObject {
+public:
+  HRESULT GetIDsOfNames(const IID &iid, const std::string *names, unsigned count, LCID lcid,
+                        DISPID *ids) override {
+    ++Lookups;
+    return TFinderObject::GetIDsOfNames(iid, names, count, lcid, ids);
+  }
+  int Lookups = 0;
+};
+
+} // namespace
+
+TEST(OleObjectCache, EachNameIsLookedUpOncePerObject) {
+  auto counting = MakeComObject<TCountingDispatch>();
+  TOleObject object{TComPtr<IDispatch>(counting.Get())};
+  const TOleObject copy = object;
+  for (int i = 0; i < 3; ++i) {
+    object.Call("Execute", {"a"}, {{"Wrap", std::int32_t(1)}});
+    copy.Call("EXECUTE", {"a"}, {{"wrap", std::int32_t(1)}});
+  }
+  EXPECT_EQ(counting->Lookups, 1);
+  object.Call("Execute", {"a"});
+  object.Get("Count");
+  object.Get("Count");
+  EXPECT_EQ(counting->Lookups, 3);
+  EXPECT_EQ(object.DispIdOf("count"), object.DispIdOf("Count"));
+  EXPECT_EQ(counting->Lookups, 3);
+  // Another object of the same class looks its names up for itself.
+  auto other = MakeComObject<TCountingDispatch>();
+  TOleObject(TComPtr<IDispatch>(other.Get())).Get("Count");
+  EXPECT_EQ(other->Lookups, 1);
+}
+
+TEST(OleObjectThread, AnotherThreadsCallFailsWithWrongThread) {
+  auto finder = MakeComObject<TFinderObject>();
+  TOleObject object{TComPtr<IDispatch>(finder.Get())};
+  HRESULT code = S_OK;
+  std::thread([&] {
+    try {
+      object.Get("Count");
+    } catch (const EOleSysError &e) {
+      code = e.ErrorCode();
+    }
+  }).join();
+  EXPECT_EQ(HResultName(code), "RPC_E_WRONG_THREAD");
+  EXPECT_EQ(object.Get("Count").AsInt(), 0); // the creating thread still may
+}
+
+TEST(OleObjectValue, AVariantThatIsNoObjectIsRefused) {
+  EXPECT_THROW(TOleObject{TVariant("text")}, EOleSysError);
+  EXPECT_THROW(TOleObject{TVariant()}, EOleSysError);
+  EXPECT_THROW(TOleObject().Call("Execute"), EOleSysError);
+}
