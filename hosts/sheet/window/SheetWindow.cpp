@@ -18,6 +18,8 @@
 #include "ModalDriver.h"
 #include "SheetGridModel.h"
 #include "UiPorts.h"
+#include "com/ObjectCreation.h"
+#include "com/OleObject.h"
 #include "registry/Registry.h"
 #include "sheet/WorkbookFile.h"
 
@@ -239,10 +241,9 @@ void TSheetWindow::actCopyClick() {
 }
 
 void TSheetWindow::actConvertClick() {
-  // The spreadsheet-side macro creates the add-in's object; until the add-in is installed and
-  // registered there is none to create.
-  MessageDlg("Cannot create the object \"NsServer.Converter\": the class is not registered.", TMsgDlgType::mtError,
-             mbOK);
+  // The spreadsheet-side macro starts by creating the add-in's object; while the add-in is not
+  // installed and registered, the creation error is what the user sees.
+  const TOleObject converter(CreateOleObject("NsServer.Converter"));
 }
 
 void TSheetWindow::actOpenClick() {

@@ -35,6 +35,7 @@ void Enter() {
 class SheetWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    setenv("VALUTRIX_CLASSES_REGISTRY", FFolder.File("classes").c_str(), 1); // no class registered
     FFile = FFolder.File("prices.xlsx");
     TempFolder::Write(FFile, TempFolder::Read(std::string(VALUTRIX_WORKBOOKS_DIR) + "/prices.xlsx"));
     FWindow = std::make_unique<TSheetWindow>();
@@ -46,6 +47,7 @@ protected:
   void TearDown() override {
     FUi.Verify();
     FWindow.reset();
+    unsetenv("VALUTRIX_CLASSES_REGISTRY");
   }
 
   std::string Shown(int row, int col) { return Str(FWindow->grdCells->model()->index(row, col).data().toString()); }
@@ -133,7 +135,7 @@ TEST_F(SheetWindowTest, SaveWritesTheFileAndClosingAsksAboutUnsavedChanges) {
 }
 
 TEST_F(SheetWindowTest, ConvertShowsWhyTheAddInCannotBeCreated) {
-  FUi.ExpectError("Cannot create the object \"NsServer.Converter\": the class is not registered.");
+  FUi.ExpectError("Invalid class string");
   FWindow->actConvert->trigger();
 }
 
