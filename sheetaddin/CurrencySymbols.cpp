@@ -33,18 +33,24 @@ bool NamesSymbol(const std::string &bracketText) {
   return bracketText.size() > 1 && bracketText[0] == '$' && bracketText[1] != '-';
 }
 
-std::string RewriteToken(const TFormatToken &token, const std::string &group) {
+bool IsSign(const TFormatToken &token) {
   switch (token.Kind) {
   case TTokenKind::Plain:
   case TTokenKind::Escaped:
-    return token.Text == "$" ? group : token.Source;
+    return token.Text == "$";
   case TTokenKind::Quoted:
-    return token.Text.find('$') == std::string::npos ? token.Source : RewriteQuoted(token.Text, group);
+    return token.Text.find('$') != std::string::npos;
   case TTokenKind::Bracket:
-    return NamesSymbol(token.Text) ? group : token.Source;
+    return NamesSymbol(token.Text);
   default:
-    return token.Source;
+    return false;
   }
+}
+
+std::string RewriteToken(const TFormatToken &token, const std::string &group) {
+  if (!IsSign(token))
+    return token.Source;
+  return token.Kind == TTokenKind::Quoted ? RewriteQuoted(token.Text, group) : group;
 }
 
 std::string RewriteTokens(const std::vector<TFormatToken> &tokens, const std::string &group) {
@@ -94,6 +100,18 @@ std::string ReplaceCurrencySymbols(std::string_view format, const std::string &s
     const std::size_t readable = ReadablePrefix(format);
     return RewriteTokens(sheetformat::TokenizeFormatCode(format.substr(0, readable)), group) +
            std::string(format.substr(readable));
+  }
+}
+
+bool HasCurrencySign(std::string_view format) {
+  try {
+    for (const TFormatToken &token : sheetformat::TokenizeFormatCode(format))
+      if (IsSign(token))
+        return true;
+    return false;
+  } catch (const sheetformat::EFormatCodeError &) {
+    // A code that cannot be read to its end: what is rewritten is what counts.
+    return ReplaceCurrencySymbols(format, "EUR") != format;
   }
 }
 

@@ -24,5 +24,8 @@ std::string NewCurrencyFormat(const std::string &symbol, std::int32_t decimals);
 // (255 characters) is returned unchanged.
 std::string ReplaceCurrencySymbols(std::string_view format, const std::string &symbol);
 
+// True when ReplaceCurrencySymbols has a sign of the format to replace.
+bool HasCurrencySign(std::string_view format);
+
 // True when a cell with this format may be converted: percentages are ratios, not amounts.
 bool IsValidConvertFormat(std::string_view format);

@@ -13,6 +13,7 @@
 #include "../support/ClassesScope.h"
 #include "../support/Keyboard.h"
 #include "AddinFixture.h"
+#include "ModalWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -29,26 +30,6 @@
 namespace {
 
 const std::string Library = NSSERVER_LIBRARY;
-
-// Runs action on the next modal window as soon as it is up (the call that shows it is still running).
-void WhenModal(std::function<void(QWidget &)> action) {
-  auto *timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal)
-      return;
-    timer->stop();
-    timer->deleteLater();
-    action(*modal);
-  });
-  timer->start(10);
-}
-
-template <class T> T *Control(QWidget &window, const char *name) {
-  T *control = window.findChild<T *>(QString::fromLatin1(name));
-  EXPECT_NE(nullptr, control) << name;
-  return control;
-}
 
 struct NsServerTest : ::testing::Test {
   AddinDataFolder Folder;
@@ -218,6 +199,31 @@ TEST_F(NsServerTest, ConvertBeforeLoadShowsTheErrorAndKeepsTheText) {
   });
   EXPECT_EQ("100", Converter.Call("ConvertIt", {"100"}).AsString());
   EXPECT_EQ("The unit table is not open: load the data first.", shown);
+}
+
+TEST_F(NsServerTest, AboutShowsTheLibrarysVersion) {
+  Converter.Call("Load");
+  std::string title, version;
+  WhenModal([&](QWidget &options) {
+    keyboard::Activate(options);
+    WhenModal([&](QWidget &about) {
+      // The box's labels as shown: its title, and the version line.
+      for (const QLabel *label : about.findChildren<QLabel *>()) {
+        const std::string text = label->text().toStdString();
+        if (text.starts_with("Valutrix"))
+          title = text;
+        if (text.starts_with("Version"))
+          version = text;
+      }
+      keyboard::Activate(about);
+      keyboard::Press(Qt::Key_Return);
+    });
+    keyboard::Click(Control<QPushButton>(options, "BitBtn1"));
+    keyboard::Click(Control<QPushButton>(options, "BitBtn2"));
+  });
+  Converter.Call("SelectCurrency");
+  EXPECT_EQ("Valutrix XL", title);
+  EXPECT_EQ(std::string("Version ") + VALUTRIX_PRODUCT_VERSION, version);
 }
 
 TEST_F(NsServerTest, InsertQuestionAnsweredByKeyboard) {
