@@ -4,6 +4,7 @@
 #include "CellsCommand.h"
 #include "ConvertCommand.h"
 #include "DataCommands.h"
+#include "DocumentCommand.h"
 #include "FileCommands.h"
 #include "FormatCommand.h"
 #include "NumbersCommand.h"
@@ -34,6 +35,8 @@ const TCommandEntry Entries[] = {
     {"classes", "classes", "list the registered automation classes: ProgID, CLSID, library",
      RunClassesCommand},
     {"text", "text FILE [--escaped | --json]", "print the main story of a .docx or .txt document", RunTextCommand},
+    {"document", "document IN OUT [OPTIONS]", "convert every amount of a .docx or .txt document",
+     RunDocumentCommand},
     {"cells", "cells FILE [--sheet NAME] [--json]", "list the cells of a .xlsx or .csv workbook", RunCellsCommand},
 };
 

@@ -220,6 +220,7 @@ bool TEuroWord::ReachedEnd() {
 }
 
 void TEuroWord::InsertConversion(bool append) {
+  Inserted.clear();
   const std::string selected = Word.SelectionText();
   if (UpperCase(selected) != UpperCase(FoundText))
     return; // the user has moved or edited the selection
@@ -258,6 +259,7 @@ void TEuroWord::InsertConversion(bool append) {
   else
     Word.DeleteSelection();
   Word.InsertAfterSelection(text);
+  Inserted = text;
   Word.ClearSuperscript();
   if (UseSymbol && !FConvert.ToSymbolFont.empty())
     Word.SetCharFontName(c, FConvert.ToSymbolFont);

@@ -86,6 +86,7 @@ public:
   std::string CloseParenthesis = "**}";
   std::uint8_t SymbolSearchMode = ssmBeforeAfter;
   TInsertStyle Style;
+  std::string Inserted; // the text the last InsertConversion wrote; empty when it wrote none
 
 private:
   tZelEuroConvert &FConvert;

@@ -4,6 +4,7 @@
 #include "AmtParserNumbersU.h"
 #include "AutomationHost.h"
 #include "EuroWordU.h"
+#include "MarkedText.h"
 #include "sysutils/Exceptions.h"
 #include "ui/GTestReporter.h"
 #include "zelEuroConvert.h"
@@ -49,32 +50,7 @@ struct EngineHost {
     Action([&] { Engine.InsertConversion(append); });
   }
 
-  // The document's text with its marks: a raised character as ^c, a character in another font
-  // as <Font:c>; paragraph marks as '¶' up to the last one,
-// cell and row ends as '|'.
-  std::string Marked() {
-    document::Document &d = Host.Doc;
-    const auto selection = d.Selection();
-    d.EndKey(6, 0);
-    const std::size_t end = static_cast<std::size_t>(d.End());
-    d.Select(selection.Start, selection.End);
-    std::string out;
-    for (std::size_t i = 0; i < end; ++i) {
-      const document::TextRange one{i, i + 1};
-      std::string ch = d.TextOf(one);
-      if (ch == "\r")
-        ch = "¶";
-      else if (ch == "\r\a") // the end of a cell or a row
-        ch = "|";
-      if (d.FontFlagValue(one, document::FontFlag::Superscript) == document::WdTrue)
-        ch = "^" + ch;
-      const std::string font = d.FontName(one);
-      if (!font.empty())
-        ch = "<" + font + ":" + ch + ">";
-      out += ch;
-    }
-    return out;
-  }
+  std::string Marked() { return MarkedText(Host.Doc); }
   std::string Selected() const { return Host.Sel().Get("Text").AsString(); }
 
   TTestUi Ui;

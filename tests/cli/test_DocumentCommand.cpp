@@ -1,0 +1,162 @@
+// valutrix document: whole documents converted as the word add-in's Append All converts them,
+// on the shared fixtures written by a real word processor and on small text files.
+#include "CommandRunner.h"
+#include "DocumentCommand.h"
+#include "SampleData.h"
+#include "document/DocumentFile.h"
+
+#include "../support/TempFolder.h"
+#include "../wordaddin/MarkedText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string Fixture(const std::string &name) {
+  return (std::filesystem::path(VALUTRIX_SHARED_TESTDATA_DIR) / "documents" / name).string();
+}
+
+struct DocumentCommandTest : ::testing::Test {
+  TempFolder Folder;
+  std::string Data = Folder.File("data");
+  void SetUp() override { PackSampleFolder(Data); }
+
+  TCommandRun Run(std::vector<std::string> args) {
+    args.push_back("--data");
+    args.push_back(Data);
+    return RunCommand(RunDocumentCommand, std::move(args));
+  }
+  std::string Marked(const std::string &file) {
+    auto doc = document::DocumentFile::Open(file);
+    return MarkedText(doc->GetDocument(), false);
+  }
+};
+
+} // namespace
+
+TEST_F(DocumentCommandTest, ThePriceListIsConvertedAmountByAmount) {
+  const std::string out = Folder.File("prices.docx");
+  TCommandRun run = Run({Fixture("prices.docx"), out, "--json"});
+  ASSERT_EQ(run.Status, ExitOk) << run.Err;
+  // In document order, each with the notation, spacing and side of its own amount; the amount
+  // already followed by its conversion is passed over, the symbol without a number is not listed.
+  EXPECT_EQ(run.Out, "{\"found\":\" 100\",\"converted\":true,\"written\":\"(€ 126.97)\"}\n"
+                     "{\"found\":\"1,234.50\",\"converted\":true,\"written\":\"(€1,567.49)\"}\n"
+                     "{\"found\":\"250 \",\"converted\":true,\"written\":\"(317.43 €)\"}\n"
+                     "{\"found\":\" 1.5x109\",\"converted\":true,\"written\":\"(€ 1.905x109)\"}\n"
+                     "{\"found\":\" 2.5E6\",\"converted\":true,\"written\":\"(€ 3.174E06)\"}\n"
+                     "{\"found\":\"Converted\",\"converted\":false,\"written\":\"\"}\n"
+                     "{\"found\":\" 45.00\",\"converted\":true,\"written\":\"(€ 57.14)\"}\n"
+                     "{\"found\":\" 12\",\"converted\":true,\"written\":\"(€ 15.24)\"}\n"
+                     "{\"found\":\" 100.00\",\"converted\":true,\"written\":\"(€ 126.97)\"}\n"
+                     "{\"found\":\" 21.00\",\"converted\":true,\"written\":\"(€ 26.66)\"}\n"
+                     "{\"found\":\" 350.00\",\"converted\":true,\"written\":\"(€ 444.41)\"}\n"
+                     "{\"found\":\" 73.50\",\"converted\":true,\"written\":\"(€ 93.33)\"}\n"
+                     "{\"found\":\" 565.50\",\"converted\":true,\"written\":\"(€ 718.04)\"}\n");
+  const std::string text = Marked(out);
+  // The raised exponent of the power of ten is raised in the conversion too, and only it.
+  EXPECT_NE(text.find("IR£ 1.5x10^9(€ 1.905x10^9) and"), std::string::npos) << text;
+  EXPECT_NE(text.find("IR£ 100 (€ 126.97) stays"), std::string::npos) << text;
+  EXPECT_NE(text.find("symbol without a number: IR£ alone."), std::string::npos) << text;
+  EXPECT_NE(text.find("|IR£ 350.00(€ 444.41)|IR£ 73.50(€ 93.33)|"), std::string::npos) << text;
+}
+
+TEST_F(DocumentCommandTest, OptionsOverTheModesSettings) {
+  struct Case {
+    std::vector<std::string> Options;
+    const char *Text, *After, *Printed;
+  } const cases[] = {
+      {{}, "Pay IR£ 100 now.\n", "Pay IR£ 100(€ 126.97) now.", "1 amount converted\n"},
+      {{"--action", "replace"}, "Pay IR£ 100 now.\n", "Pay € 126.97 now.", "1 amount converted\n"},
+      {{"--parentheses", " ["}, "Pay IR£ 100 now.\n", "Pay IR£ 100 € 126.97[ now.", "1 amount converted\n"},
+      {{"--parentheses", "[]", "--decimals", "0"}, "IR£ 100 and 200 IR£.\n", "IR£ 100[€ 127] and 200 IR£[254 €].",
+       "2 amounts converted\n"},
+      {{"--descriptor", "after"}, "Pay IR£ 100 now.\n", "Pay IR£ 100(126.97 €) now.", "1 amount converted\n"},
+      {{"--find", "Euro", "--to", "Irish Pound"}, "Pay € 126.97 now.\n", "Pay € 126.97(IR£ 100.00) now.",
+       "1 amount converted\n"},
+      {{"--separators", ",."}, "Pay IR£ 1.000,5 now.\n", "Pay IR£ 1.000,5(€ 1.270,37) now.",
+       "1 amount converted\n"},
+      {{"--result", "number"}, "Pay IR£ 1.5E3 now.\n", "Pay IR£ 1.5E3(€ 1,904.61) now.", "1 amount converted\n"},
+      {{"--result", "scientific"}, "Pay IR£ 100 now.\n", "Pay IR£ 100(€ 1.270E02) now.", "1 amount converted\n"},
+      {{}, "No amounts at all.\n", "No amounts at all.", "0 amounts converted\n"},
+  };
+  for (const Case &c : cases) {
+    const std::string in = Folder.File("in.txt"), out = Folder.File("out.txt");
+    TempFolder::Write(in, c.Text);
+    std::vector<std::string> args = {in, out};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    TCommandRun run = Run(args);
+    ASSERT_EQ(run.Status, ExitOk) << c.Text << run.Err;
+    EXPECT_EQ(run.Out, c.Printed) << c.Text;
+    EXPECT_EQ(Marked(out), c.After) << c.Text;
+  }
+}
+
+TEST_F(DocumentCommandTest, InAndOutMayBeTheSameFile) {
+  const std::string file = Folder.File("same.txt");
+  TempFolder::Write(file, "Pay IR£ 100 now.\n");
+  ASSERT_EQ(Run({file, file}).Status, ExitOk);
+  EXPECT_EQ(Marked(file), "Pay IR£ 100(€ 126.97) now.");
+  // Run again: the amount is now followed by its conversion and stays as it is.
+  TCommandRun again = Run({file, file});
+  EXPECT_EQ(again.Out, "0 amounts converted\n");
+  EXPECT_EQ(Marked(file), "Pay IR£ 100(€ 126.97) now.");
+}
+
+TEST_F(DocumentCommandTest, RefusesWrongUsageAndBadInput) {
+  const std::string txt = Folder.File("in.txt");
+  TempFolder::Write(txt, "Pay IR£ 100 now.\n");
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    const char *Message;
+  } const cases[] = {
+      {{txt}, ExitUsage, "wants IN and OUT"},
+      {{txt, "a", "b"}, ExitUsage, "wants IN and OUT"},
+      {{txt, "o.txt", "--action", "swap"}, ExitUsage, "--action wants one of append, replace, not \"swap\""},
+      {{txt, "o.txt", "--result", "fancy"}, ExitUsage, "--result wants one of"},
+      {{txt, "o.txt", "--result", "exponential"}, ExitUsage, "cannot be written into plain text"},
+      {{txt, "o.txt", "--decimals", "x"}, ExitUsage, "--decimals wants a number of places from 0 to 18"},
+      {{txt, "o.txt", "--separators", ".."}, ExitUsage, "--separators wants one of"},
+      {{"--descriptor", "middle", txt, "o.txt"}, ExitUsage,
+       "--descriptor wants one of default, before, after, not \"middle\""},
+      {{txt, "o.txt", "--bogus"}, ExitUsage, "unknown option --bogus"},
+      {{txt, Folder.File("o.txt"), "--find", "Zloty"}, ExitFailure, "no unit \"Zloty\" in this mode"},
+      {{Folder.File("missing.docx"), Folder.File("o.docx")}, ExitFailure, "missing.docx"},
+      {{txt, Folder.File("o.txt"), "--mode", "Nothing"}, ExitFailure, "Nothing"},
+  };
+  for (const Case &c : cases) {
+    TCommandRun run = Run(c.Args);
+    EXPECT_EQ(run.Status, c.Status) << run.Err;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Folder.File("o.txt"))); // nothing written on a failure
+}
+
+TEST_F(DocumentCommandTest, TheGermanAndObjectFixturesKeepEverythingElse) {
+  struct Case {
+    const char *File;
+    std::vector<std::string> Options;
+    const char *Expect;
+  } const cases[] = {
+      {"german.docx", {"--find", "Deutsche Mark", "--separators", ",."}, "DM 1.234,50(€ 631,19)"},
+      {"objects.docx", {}, ""},
+  };
+  for (const Case &c : cases) {
+    const std::string out = Folder.File(std::string("out-") + c.File);
+    TCommandRun run = Run([&] {
+      std::vector<std::string> args = {Fixture(c.File), out};
+      args.insert(args.end(), c.Options.begin(), c.Options.end());
+      return args;
+    }());
+    ASSERT_EQ(run.Status, ExitOk) << c.File << run.Err;
+    const std::string before = Marked(Fixture(c.File)), after = Marked(out);
+    EXPECT_NE(after.find(c.Expect), std::string::npos) << after;
+    if (run.Out == "0 amounts converted\n")
+      EXPECT_EQ(after, before) << c.File;
+    else
+      EXPECT_GT(after.size(), before.size()) << c.File;
+  }
+}
