@@ -134,7 +134,9 @@ void TfChangeBase::SetUnitLabel(const std::string &UnitLabel) {
 void TfChangeBase::ArrangeBelowText() {
   Label1->setFixedHeight(std::max(44, Label1->heightForWidth(Label1->width())));
   const int top = Label1->geometry().bottom() + 1 + 16;
-  DBLookupComboBox1->move(DBLookupComboBox1->x(), top);
+  // The list starts after its caption, which grows with the mode's word for a unit.
+  const int listLeft = std::max(152, Label2->x() + Label2->width() + 8);
+  DBLookupComboBox1->setGeometry(listLeft, top, 337 - listLeft, DBLookupComboBox1->height());
   Label2->move(Label2->x(), top + 3);
   Label3->move(Label3->x(), top + 44);
   Label4->move(Label4->x(), top + 68);

@@ -92,6 +92,20 @@ void TfTallyset::CreateControls() {
   CreateButtons();
   CreateSettingsPanel();
   CreateHiddenControls();
+  SetTabOrder();
+}
+
+// Tab follows the screen: down the unit editor, the symbol panel before the buttons below it, the
+// buttons from left to right, then the settings panel row by row.
+void TfTallyset::SetTabOrder() {
+  QWidget *const order[] = {btnModeSelect, DBGrid1,        dbeName,          dbeValue,          dbcbTextBased,
+                            dbeText,       luFont,         btnAddCurr,       btnDeleteCurr,     btnMoreLess,
+                            BitBtn2,       btnSaveData,    BitBtn1,          DBEdit3,           btnChangeBase,
+                            btnAdvanced,   DBLookupComboBox2, DBLookupComboBox3, dbeDataPath,   dbcbAppend,
+                            cbDefultPad,   btnFormat,      cbxParentheses,   DBComboBox2,       cboSymbolSearchMode,
+                            cmbSeparator};
+  for (std::size_t i = 1; i < std::size(order); ++i)
+    QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TfTallyset::CreateUnitEditor() {
@@ -135,9 +149,9 @@ void TfTallyset::CreateButtons() {
 }
 
 void TfTallyset::CreateSettingsPanel() {
-  pnlSettings = Place(new QFrame(this), {0, 272, 518, 228});
+  pnlSettings = Place(new QFrame(this), {0, 270, 518, 503 - 296});
   pnlSettings->setFrameShape(QFrame::StyledPanel);
-  Label13 = MakeLabel(pnlSettings, QStringLiteral("Global Settings"), {4, 4, 200, 18});
+  Label13 = MakeLabel(pnlSettings, QStringLiteral("Global Settings"), {4, 2, 200, 18});
   MakeBold(Label13);
   CreateSettingsLists();
   CreateSettingsOptions();
@@ -145,27 +159,27 @@ void TfTallyset::CreateSettingsPanel() {
 
 void TfTallyset::CreateSettingsLists() {
   QWidget *panel = pnlSettings;
-  lblBaseUnit = MakeLabel(panel, QStringLiteral("Base Currency"), {4, 26, 200, 16});
-  DBEdit3 = Place(new TDBEdit(panel), {4, 42, 200, 22});
+  lblBaseUnit = MakeLabel(panel, QStringLiteral("Base Currency"), {4, 20, 200, 16});
+  DBEdit3 = Place(new TDBEdit(panel), {4, 36, 200, 22});
   DBEdit3->setEnabled(false);
-  btnChangeBase = MakeButton<QPushButton>(panel, QStringLiteral("..."), {208, 42, 26, 22});
-  btnAdvanced = MakeButton<QPushButton>(panel, QStringLiteral("Advanced"), {414, 42, 100, 22});
-  lblSearchUnit = MakeLabel(panel, QStringLiteral("Default Search for Currency"), {4, 68, 250, 16});
-  DBLookupComboBox2 = Place(new TDBLookupComboBox(panel), {4, 84, 250, 22});
+  btnChangeBase = MakeButton<QPushButton>(panel, QStringLiteral("..."), {208, 36, 26, 22});
+  btnAdvanced = MakeButton<QPushButton>(panel, QStringLiteral("Advanced"), {414, 36, 100, 22});
+  lblSearchUnit = MakeLabel(panel, QStringLiteral("Default Search for Currency"), {4, 60, 250, 16});
+  DBLookupComboBox2 = Place(new TDBLookupComboBox(panel), {4, 76, 250, 22});
   lblReplaceUnit =
-      MakeLabel(panel, QStringLiteral("Default Replace/Append Currency"), {262, 68, 252, 16});
-  DBLookupComboBox3 = Place(new TDBLookupComboBox(panel), {262, 84, 252, 22});
+      MakeLabel(panel, QStringLiteral("Default Replace/Append Currency"), {262, 60, 252, 16});
+  DBLookupComboBox3 = Place(new TDBLookupComboBox(panel), {262, 76, 252, 22});
   Label12 = MakeLabel(panel, QStringLiteral("Valutrix Data Path ( \\\\Server\\Folder )"),
-                      {4, 110, 400, 16});
-  dbeDataPath = Place(new TDBEdit(panel), {4, 126, 510, 22});
+                      {4, 100, 400, 16});
+  dbeDataPath = Place(new TDBEdit(panel), {4, 116, 510, 22});
 }
 
 void TfTallyset::CreateSettingsOptions() {
   QWidget *panel = pnlSettings;
-  dbcbAppend = Place(new TDBCheckBox(QStringLiteral("Default Append"), panel), {4, 152, 120, 22});
+  dbcbAppend = Place(new TDBCheckBox(QStringLiteral("Default Append"), panel), {4, 140, 120, 22});
   cbDefultPad = Place(new QCheckBox(QStringLiteral("Pad 1 Decimal with Zero"), panel),
-                      {130, 152, 180, 22});
-  btnFormat = MakeButton<QPushButton>(panel, QStringLiteral("Formatting"), {414, 150, 100, 24});
+                      {130, 140, 180, 22});
+  btnFormat = MakeButton<QPushButton>(panel, QStringLiteral("Formatting"), {414, 139, 100, 24});
   lblParentheses = new QLabel(QStringLiteral("Default Parentheses"), panel);
   cbxParentheses = MakeEditableCombo(panel, {"  ", "()", "[]", "{}", "<>"}, {0, 0, 70, 22});
   cbxParentheses->setEditText(QStringLiteral("[]"));
@@ -181,7 +195,7 @@ void TfTallyset::CreateSettingsOptions() {
   lblSeparator = new QLabel(QStringLiteral("Separator Select"), panel);
   cmbSeparator = Place(new QComboBox(panel), {0, 0, 90, 22});
   cmbSeparator->addItems({"9,999.99", "9.999,99"});
-  PlaceCaptionedRow(4, 178, 514,
+  PlaceCaptionedRow(4, 164, 514,
                     {{lblParentheses, cbxParentheses},
                      {lblDecimals, DBComboBox2},
                      {lblSearchMode, cboSymbolSearchMode},
@@ -308,7 +322,9 @@ void TfTallyset::FormShow() {
 }
 
 // The user cannot resize the window: it is held at its width and the height of the panels shown.
-void TfTallyset::ApplyHeight() { setFixedSize(518, WindowHeight); }
+// WindowHeight counts the title bar and the borders, as the design measures a window; the area
+// inside is that much lower.
+void TfTallyset::ApplyHeight() { setFixedSize(518, WindowHeight - NonClientHeight); }
 
 void TfTallyset::btnMoreLessClick() {
   btnMoreLess->setText(QStringLiteral("Global Settings   "));
@@ -340,6 +356,7 @@ void TfTallyset::LoadAll() {
       failed = !OpenMode(); // the user gave up looking for the mode's files
       if (!failed) {
         ShowSettings();
+        ShowModeOpen(true);
         SetSaved(true);
       }
     } catch (const std::exception &) {
@@ -421,8 +438,11 @@ void TfTallyset::ShowSettings() {
   lblUSymbol->setText(Q(cfg.FieldByName("U_Symbol").AsString()));
   btnAddCurr->setText(Q("&New " + UnitLabel));
   btnDeleteCurr->setText(Q("&Delete " + UnitLabel));
-  cbxParentheses->setEditText(Q(BracketsText(cfg.FieldByName("LText").AsString(),
-                                             cfg.FieldByName("RText").AsString())));
+  // The item shown and the text agree, so leaving the box unchanged picks nothing.
+  const QString brackets =
+      Q(BracketsText(cfg.FieldByName("LText").AsString(), cfg.FieldByName("RText").AsString()));
+  cbxParentheses->setCurrentIndex(cbxParentheses->findText(brackets));
+  cbxParentheses->setEditText(brackets);
   const TEnumsOptions options = DecodeEnums(cfg.FieldByName("Enums").AsString());
   cmbSeparator->setCurrentIndex(options.SeparatorIndex);
   cbDefultPad->setChecked(options.PadOneDecimal);
@@ -447,20 +467,31 @@ void TfTallyset::SetStyleFlags(std::uint8_t flags) {
   SetSaved(false);
 }
 
+// The first unit of an empty table is a unit while it is being appended, before it is stored.
+bool TfTallyset::HasUnit() const {
+  return dm && dm->cdsData.Active() &&
+         (!dm->cdsData.IsEmpty() || dm->cdsData.State() == TDataSetState::dsInsert);
+}
+
 std::string TfTallyset::CurrentUnitName() const {
-  if (!dm || !dm->cdsData.Active() || dm->cdsData.IsEmpty())
-    return {};
-  return dm->cdsData.FieldByName("Name").AsString();
+  return HasUnit() ? dm->cdsData.FieldByName("Name").AsString() : std::string();
 }
 
 // The base unit's name, value and symbol cannot be edited here: its value is 1 by definition and
 // the other units' values are counted against it. With no unit there is nothing to edit.
 void TfTallyset::dbeNameChange() {
-  const bool hasUnit = dm && dm->cdsData.Active() && !dm->cdsData.IsEmpty();
-  const bool editable = hasUnit && CurrentUnitName() != BaseUnit;
+  const bool editable = HasUnit() && CurrentUnitName() != BaseUnit;
   Panel1->setEnabled(editable);
   dbeName->setEnabled(editable);
   dbeValue->setEnabled(editable);
+}
+
+// Without an open mode there is nothing to add, delete or set: only the Mode button, which can
+// make a new mode, stays of use.
+void TfTallyset::ShowModeOpen(bool open) {
+  for (QWidget *control : std::initializer_list<QWidget *>{btnAddCurr, btnDeleteCurr, pnlSettings})
+    control->setEnabled(open);
+  dbeNameChange();
 }
 
 bool TfTallyset::TextBasedChecked() const { return dbcbTextBased->isChecked(); }

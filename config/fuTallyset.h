@@ -124,7 +124,8 @@ public:
   std::uint8_t StyleFlags = 0;
   std::unique_ptr<TTextStyleFlags> Style;
   bool SettingsShown = false;
-  int WindowHeight = 296;
+  int WindowHeight = 296;            // of the whole window, title bar and borders included
+  static constexpr int NonClientHeight = 26; // the title bar and borders the design allowed for
   bool Saved = false;
   int HelpContext = 4000;
   QIcon GlyphMore, GlyphLess;
@@ -177,11 +178,15 @@ private:
   void CreateSettingsLists();
   void CreateSettingsOptions();
   void CreateHiddenControls();
+  void SetTabOrder();
+  void ShowModeOpen(bool open);
+  void CloseWithoutMode();
   void ConnectHandlers();
   void ConnectOptionHandlers();
   void BindControls();
   void FocusEditor(TUnitEditor editor);
   void ShowModeCaption(const std::string &displayName);
+  bool HasUnit() const;
   std::string CurrentUnitName() const;
   bool TextBasedChecked() const;
   void AddUnitRecord(const std::string &name);

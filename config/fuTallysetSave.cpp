@@ -136,6 +136,9 @@ void TfTallyset::btnDeleteCurrClick() {
 void TfTallyset::btnSaveDataClick() {
   TBusyCursor busy;
   TClientDataSet &units = dm->cdsData;
+  // With every mode deleted no mode is open, and nothing may be written for one.
+  if (CurrentModeFile().empty())
+    return;
   PostIfEditing(units);
   units.SaveToFile(DataPath + DataFileName);
   btnSaveSettingsClick();
@@ -214,6 +217,10 @@ void TfTallyset::SwitchMode(const std::string &displayName, const std::string &f
   const std::string previousName = FModeDisplayName;
   const std::string previousPath = DataPath;
   std::string chosenName = displayName;
+  if (dm->cdsCategories.IsEmpty()) {
+    CloseWithoutMode();
+    return;
+  }
   // The selector hands back a mode deleted while it was open after Cancel: the start-up choice
   // (the default mode) takes its place.
   if (dm->cdsCategories.Locate("FileName", TVarValue(fileName)))
@@ -237,7 +244,21 @@ void TfTallyset::SwitchMode(const std::string &displayName, const std::string &f
   }
   SetSaved(true);
   ShowModeCaption(chosenName);
-  dbeNameChange();
+  ShowModeOpen(true);
+}
+
+// Every mode was deleted: the window lets go of the one it showed, which no longer exists, and
+// waits for the user to make a new mode. The tables stay open, emptied of units, as the pattern
+// the mode selector copies for that new mode.
+void TfTallyset::CloseWithoutMode() {
+  SetCurrentModeFile("");
+  CancelUnsavedEdits();
+  dm->cdsData.EmptyDataSet();
+  BaseUnit.clear();
+  FModeDisplayName.clear();
+  lblCategory->clear();
+  ShowModeOpen(false);
+  SetSaved(true);
 }
 
 // The current mode's tables, reset by the caller, are opened and its settings shown; a mode whose
@@ -262,7 +283,7 @@ void TfTallyset::ReopenMode(const std::string &fileName) {
     throw;
   }
   SetSaved(true);
-  dbeNameChange();
+  ShowModeOpen(true);
 }
 
 // Closing ---------------------------------------------------------------------------------------

@@ -41,7 +41,7 @@ bool TAmtBackwardScanner::Applicable(const TAmtParser &parser) {
       FOwnFormats = false;
     FRun.First = 0; // its storage is kept for the next run
     FSkipsBack.clear();
-    FSkipCursor = 0;
+    FSkipCursor = FSkipsRead = 0;
     FNotedDownTo = FLength + 1;
   }
   return FOwnFormats && Usable();
@@ -53,7 +53,7 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
   StartBytes(parser);
   FRun.First = 0; // its storage is kept for the next run
   FSkipsBack.clear();
-  FSkipCursor = 0;
+  FSkipCursor = FSkipsRead = 0;
   FMinRead = FNotedDownTo = FLength + 1;
   FOwnFormats = parser.Formats.size() == FFormats.size();
   for (std::size_t i = 0; FOwnFormats && i < FFormats.size(); ++i)
@@ -62,19 +62,32 @@ void TAmtBackwardScanner::StartText(const TAmtParser &parser) {
 
 // ---- reading ----------------------------------------------------------------------------------
 
+void TAmtBackwardScanner::ReadTo(int pos) {
+  if (pos >= FMinRead)
+    return;
+  FMinRead = pos;
+  if (FNotedDownTo > pos)
+    NoteSkipsDownTo(std::max(pos - Stretch, 1));
+  // Only ever further toward the start: every skip character noted is passed once.
+  std::size_t count = static_cast<std::size_t>(FSkipsRead);
+  while (count < FSkipsBack.size() && FSkipsBack[count] >= pos)
+    ++count;
+  FSkipsRead = static_cast<int>(count);
+}
+
 int TAmtBackwardScanner::SkipsFrom(int pos) {
-  // Noted a stretch at a time: a sentence at once, a long text in steps.
-  constexpr int Stretch = 4096;
   if (FNotedDownTo > pos)
     NoteSkipsDownTo(std::max(pos - Stretch, 1));
   // The positions asked about lie close together (within an attempt, or the next one): the
   // answer is walked to from the last one.
-  std::size_t count = FSkipCursor;
+  const std::size_t from = FSkipCursor;
+  std::size_t count = from;
   while (count > 0 && FSkipsBack[count - 1] < pos)
     --count;
   while (count < FSkipsBack.size() && FSkipsBack[count] >= pos)
     ++count;
   FSkipCursor = count;
+  CountReads(static_cast<int>(count > from ? count - from : from - count)); // work, as reads are
   return static_cast<int>(count);
 }
 
@@ -259,7 +272,8 @@ void TAmtBackwardScanner::SuperscriptRuns(const TAmtParser &parser, int first, i
   unsigned active = 0xF;
   int pos = first;
   while (active != 0 && ClassAt(pos) == cDigit) {
-    const int position = pos - SkipsFrom(std::min(before, pos));
+    // Before this attempt the scan had read to before; within it, to pos.
+    const int position = pos - (before <= pos ? FSkipsRead : SkipsFrom(pos));
     for (std::size_t f = 0; f < runs.size(); ++f) {
       if (!(active & (1u << f)))
         continue;
@@ -509,14 +523,21 @@ bool TAmtBackwardScanner::Attempt(TAmtParser &parser) {
 
 void TAmtBackwardScanner::Conclude(TAmtParser &parser, int start, int readTo, int best, int length) {
   readTo = std::max(readTo, 1);
-  FMinRead = std::min(FMinRead, readTo);
-  const int total = SkipsFrom(FMinRead);
+  ReadTo(readTo);
+  const int total = FSkipsRead;
   if (total > 0) {
     parser.SkippedTotal = total;
     parser.FSkipCountedTo = FSkipsBack[static_cast<std::size_t>(total) - 1];
   }
   parser.StartPos = start;
-  parser.SkippedInAttempt = SkipsFrom(readTo) - SkipsFrom(start);
+  // The skip characters this attempt stepped over: readTo may lie far toward the start (a grouped
+  // run read once and looked up since), so it is looked for rather than walked to.
+  const auto fromReadTo =
+      readTo <= FMinRead ? FSkipsRead
+                         : std::partition_point(FSkipsBack.begin(), FSkipsBack.end(), [readTo](int skip) {
+                             return skip >= readTo;
+                           }) - FSkipsBack.begin();
+  parser.SkippedInAttempt = static_cast<int>(fromReadTo) - SkipsFrom(start);
   if (best < 0) {
     parser.CurrentPos = start - 1;
     return;
@@ -554,7 +575,7 @@ bool TAmtBackwardScanner::FindNext(TAmtParser &parser) {
   parser.MatchFormat = nullptr;
   // Where the formats were fed since the text was set, they stepped over every skip character
   // from the scan's position, and from the last one they counted, to the end.
-  FMinRead = std::min({FMinRead, parser.CurrentPos, parser.FSkipCountedTo});
+  ReadTo(std::min(parser.CurrentPos, parser.FSkipCountedTo));
   while (parser.CurrentPos > 1) {
     const int to = SkipHopeless(parser.CurrentPos);
     if (to != parser.CurrentPos) {
@@ -563,7 +584,7 @@ bool TAmtBackwardScanner::FindNext(TAmtParser &parser) {
       parser.StartPos = to + 1;
       parser.CurrentPos = to;
       parser.SkippedInAttempt = 0;
-      FMinRead = std::min(FMinRead, to);
+      ReadTo(to);
       if (to <= 1)
         break;
     }

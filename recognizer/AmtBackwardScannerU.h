@@ -108,8 +108,11 @@ private:
 
   int SkipHopeless(int pos) const;
   bool IsStarter(int pos) const;
-  // Skip characters from pos to the end of the text, all of which a scan that read pos stepped over.
+  // Skip characters from pos to the end of the text, all of which a scan that read pos stepped
+  // over; asked about positions near the attempt being made.
   int SkipsFrom(int pos);
+  // The scan has read to pos: FSkipsRead counts the skip characters right of it.
+  void ReadTo(int pos);
   void NoteSkipsDownTo(int pos);
 
   TGrouped GroupedAt(int p);
@@ -138,10 +141,12 @@ private:
   const TAmtParser *FParser = nullptr;
   std::uint64_t FTextSerial = 0;
 
-  int FMinRead = 0;            // every skip character right of it has been stepped over
-  int FNotedDownTo = 0;        // positions from here on are looked at for skip characters
-  std::vector<int> FSkipsBack; // skip characters noted, from the end of the text on
-  std::size_t FSkipCursor = 0; // the count SkipsFrom answered last
+  int FMinRead = 0;                    // every skip character right of it has been stepped over
+  int FNotedDownTo = 0;                // positions from here on are looked at for skip characters
+  std::vector<int> FSkipsBack;         // skip characters noted, from the end of the text on
+  std::size_t FSkipCursor = 0;         // the count SkipsFrom answered last
+  int FSkipsRead = 0;                  // skip characters from FMinRead on
+  static constexpr int Stretch = 4096; // skip characters are noted a sentence, or this, at a time
   TGroupRun FRun;
   std::array<TSuperRun, 4> FSuper{};
 

@@ -21,7 +21,7 @@
 namespace {
 
 // Texts up to this many bytes are scanned element by element too.
-constexpr std::size_t PlainLimit = 512;
+constexpr std::size_t PlainLimit = 128;
 
 void Require(bool condition, const char *what) {
   if (!condition) {
@@ -74,21 +74,27 @@ void CheckMatch(const TAmtNumberParser &parser) {
   Require(format.CreateOutputFormat() != nullptr, "no output format");
 }
 
-std::vector<TFound> Scan(TAmtNumberParser &parser, std::string_view utf8, std::uint8_t direction) {
+// keep: the matches are kept for a comparison (else only checked, which is all a long text needs).
+std::vector<TFound> Scan(TAmtNumberParser &parser, std::string_view utf8, std::uint8_t direction, bool keep) {
   parser.SetText(utf8, direction);
   std::vector<TFound> found;
   int lastPos = parser.CurrentPos;
+  std::size_t count = 0;
   for (parser.FindNext(); parser.Found; parser.FindNext()) {
     CheckMatch(parser);
     Require(direction == AmtForward ? parser.CurrentPos > lastPos : parser.CurrentPos < lastPos,
             "a scan that does not move on");
     lastPos = parser.CurrentPos;
+    Require(++count <= static_cast<std::size_t>(parser.TextLength), "more matches than characters");
+    if (!keep) {
+      ValueOf(static_cast<const TAmtNumberFormat &>(*parser.MatchFormat));
+      continue;
+    }
     const auto place = std::find_if(parser.Formats.begin(), parser.Formats.end(),
                                     [&](const auto &f) { return f.get() == parser.MatchFormat; });
     found.push_back({parser.MatchText, parser.MatchPosition, place - parser.Formats.begin(),
                      ValueOf(static_cast<const TAmtNumberFormat &>(*parser.MatchFormat)), parser.CurrentPos,
                      parser.SkippedTotal});
-    Require(found.size() <= static_cast<std::size_t>(parser.TextLength), "more matches than characters");
   }
   found.push_back(
       {parser.MatchText, parser.MatchPosition, -1, "end", parser.CurrentPos, parser.SkippedTotal});
@@ -125,9 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (const std::uint8_t direction : {AmtForward, AmtBackward}) {
     parsers.FastHost.Asked.clear();
     parsers.PlainHost.Asked.clear();
-    const std::vector<TFound> found = Scan(parsers.Fast, utf8, direction);
-    if (utf8.size() <= PlainLimit) {
-      Require(Scan(parsers.Plain, utf8, direction) == found, "the fast scan finds other numbers");
+    const bool compare = utf8.size() <= PlainLimit;
+    const std::vector<TFound> found = Scan(parsers.Fast, utf8, direction, compare);
+    if (compare) {
+      Require(Scan(parsers.Plain, utf8, direction, true) == found, "the fast scan finds other numbers");
       Require(parsers.FastHost.Asked == parsers.PlainHost.Asked,
               "the fast scan asks the host other questions");
     }

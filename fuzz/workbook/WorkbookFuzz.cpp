@@ -10,6 +10,16 @@
 
 namespace {
 
+// A package whose own relationships resolve must still resolve once saved.
+bool WellFormed(const std::string &bytes) {
+  try {
+    VerifyPackage("fuzz.xlsx", bytes);
+    return true;
+  } catch (const EWorkbookError &) {
+    return false;
+  }
+}
+
 void Exercise(const std::string &bytes, const std::string &name) {
   std::unique_ptr<TWorkbook> book;
   try {
@@ -23,7 +33,8 @@ void Exercise(const std::string &bytes, const std::string &name) {
     book->SetInput(0, first, "=SUM(A1:C3)+1");
   }
   const std::string xlsx = WorkbookBytes(*book, "copy.xlsx");
-  VerifyPackage("copy.xlsx", xlsx);
+  if (!book->Package || WellFormed(bytes))
+    VerifyPackage("copy.xlsx", xlsx);
   LoadWorkbookBytes("copy.xlsx", xlsx);
   LoadWorkbookBytes("copy.csv", WorkbookBytes(*book, "copy.csv"));
 }

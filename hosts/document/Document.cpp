@@ -127,12 +127,6 @@ std::string Document::Text() const {
   return TextOf(Selection());
 }
 
-bool Document::MatchesAt(const std::u32string &needle, const std::u32string &hay, bool matchCase) const {
-  if (matchCase)
-    return needle == hay;
-  return Fold(hay) == needle;
-}
-
 std::optional<TextRange> Document::FindFrom(const std::u32string &needle, const FindRequest &request,
                                             std::size_t from, std::size_t limit) const {
   struct Item {
@@ -168,11 +162,11 @@ std::optional<TextRange> Document::FindFrom(const std::u32string &needle, const 
   // Tests the candidate of n items at i (in scan order); in document order it is followed by
   // After and preceded by Before.
   auto test = [&](std::size_t i, char32_t before, char32_t after) {
-    std::u32string hay(n, 0);
-    for (std::size_t k = 0; k < n; ++k)
-      hay[forward ? k : n - 1 - k] = items[i + k].C;
-    if (!MatchesAt(needle, hay, request.MatchCase))
-      return false;
+    for (std::size_t k = 0; k < n; ++k) {
+      char32_t c = items[i + (forward ? k : n - 1 - k)].C;
+      if ((request.MatchCase ? c : FoldCase(c)) != needle[k])
+        return false;
+    }
     if (request.MatchWholeWord && (IsWordChar(before) || IsWordChar(after)))
       return false;
     std::size_t first = forward ? items[i].Pos : items[i + n - 1].Pos;
@@ -395,8 +389,15 @@ long Document::Information(long type) const {
 
 void Document::InsertAfter(const std::string &text) {
   std::u32string chars = Utf8ToU32(text);
-  if (chars.find(U'\n') != std::u32string::npos)
+  if (chars.find_first_of(U"\r\n\a") != std::u32string::npos)
     throw Exception("A paragraph, cell or row mark cannot be inserted into the text");
+  for (char32_t c : chars) {
+    // Tab, line, page and column breaks and the special hyphens are text; other control
+    // characters (and pictures or note references, which are objects) are not.
+    bool control = c < 0x20 && c != U'\t' && c != U'\v' && c != U'\f' && c != 14 && c != 30 && c != 31;
+    if (control || c == 0xFFFE || c == 0xFFFF)
+      throw Exception(Format("The character %d cannot be inserted into the text", {static_cast<int>(c)}));
+  }
   if (chars.empty())
     return;
   std::size_t at = FEnd;

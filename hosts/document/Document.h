@@ -109,7 +109,6 @@ private:
   long Move(bool right, long unit, long count, long extend);
   std::optional<TextRange> FindFrom(const std::u32string &needle, const FindRequest &request,
                                     std::size_t from, std::size_t limit) const;
-  bool MatchesAt(const std::u32string &needle, const std::u32string &hay, bool matchCase) const;
   long GridColumnAt(std::size_t pos) const;
   template <class Get> long Uniform(TextRange range, Get get) const;
   TextRange FormatRange(TextRange range) const;

@@ -14,10 +14,10 @@ std::unique_ptr<DocumentFile> DocumentFile::Open(const std::string &fileName) {
   file->FFileName = fileName;
   if (IsTextFileName(fileName)) {
     file->FText = TextFile::Open(fileName);
-    file->FDocument = std::make_unique<Document>(file->FText->ReadStory());
+    file->FDocument = std::make_shared<Document>(file->FText->ReadStory());
   } else {
     file->FDocx = DocxFile::Open(fileName);
-    file->FDocument = std::make_unique<Document>(file->FDocx->ReadStory());
+    file->FDocument = std::make_shared<Document>(file->FDocx->ReadStory());
   }
   return file;
 }

@@ -17,6 +17,9 @@ public:
   static std::unique_ptr<DocumentFile> Open(const std::string &fileName);
   Document &GetDocument() { return *FDocument; }
   const Document &GetDocument() const { return *FDocument; }
+  // The document for objects that may outlive this file (automation objects hold it weakly and
+  // answer with an error once it is closed).
+  std::shared_ptr<Document> SharedDocument() const { return FDocument; }
   const std::string &FileName() const { return FFileName; }
   // Saves to FileName (the file's own name when empty); atomic.
   void Save(const std::string &fileName = "");
@@ -26,7 +29,7 @@ private:
   std::string FFileName;
   std::unique_ptr<DocxFile> FDocx;
   std::optional<TextFile> FText;
-  std::unique_ptr<Document> FDocument;
+  std::shared_ptr<Document> FDocument;
 };
 
 bool IsTextFileName(const std::string &fileName);

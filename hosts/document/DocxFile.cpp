@@ -1,6 +1,7 @@
 #include "document/DocxFile.h"
 
 #include "dataset/AtomicFile.h"
+#include "dataset/Utf8Text.h"
 #include "document/DocumentError.h"
 #include "document/DocxReader.h"
 #include "document/DocxStyles.h"
@@ -57,7 +58,11 @@ DocxFile::DocxFile(const std::string &fileName, std::string bytes) : FFileName(f
     styles.Read(stylesDoc.document_element());
   }
   DocxReader reader(*FNames, styles, FStory, FMap);
-  reader.ReadBody(body);
+  try {
+    reader.ReadBody(body);
+  } catch (const EDocumentError &e) {
+    RefuseDocument(fileName, FMainPart, e.Message());
+  }
   FStory.Finish();
 }
 
@@ -72,6 +77,10 @@ std::unique_ptr<DocxFile> DocxFile::Open(const std::string &fileName) {
 }
 
 void DocxFile::LoadXml(pugi::xml_document &doc, const std::string &part, const std::string &text) const {
+  // Every part this host reads is UTF-8; bytes that are not would not survive a rewrite.
+  std::size_t bad = FindInvalidUtf8(text);
+  if (bad != std::string::npos)
+    RefuseDocument(FFileName, part, "not UTF-8 text (byte " + std::to_string(bad) + ")");
   std::string problem = ParseXml(doc, text);
   if (!problem.empty())
     RefuseDocument(FFileName, part, problem);

@@ -1,5 +1,6 @@
 #include "document/DocxReader.h"
 
+#include "document/DocumentError.h"
 #include "sysutils/Encoding.h"
 
 #include <cstdlib>
@@ -9,6 +10,13 @@ namespace document {
 DocxReader::DocxReader(const WordNames &names, const DocxStyles &styles, Story &story, DocxMap &map)
     : FNames(names), FStyles(styles), FStory(story), FMap(map) {}
 
+DocxReader::Nesting::Nesting(int &depth) : FDepth(depth) {
+  if (++FDepth > MaxDepth) {
+    --FDepth;
+    throw EDocumentError("the elements nest deeper than " + std::to_string(MaxDepth) + " levels");
+  }
+}
+
 void DocxReader::ReadBody(pugi::xml_node body) {
   Blocks(body, 0, 0);
   FMap.FirstAnchor.push_back(FMap.Anchors.size());
@@ -17,6 +25,7 @@ void DocxReader::ReadBody(pugi::xml_node body) {
 }
 
 void DocxReader::Blocks(pugi::xml_node parent, int cell, int column) {
+  Nesting nesting(FDepth);
   for (pugi::xml_node c : parent.children()) {
     if (FNames.Is(c, "p"))
       ParagraphElement(c, cell, column);
@@ -37,6 +46,7 @@ void DocxReader::Blocks(pugi::xml_node parent, int cell, int column) {
 }
 
 void DocxReader::Rows(pugi::xml_node parent, std::vector<pugi::xml_node> &rows) {
+  Nesting nesting(FDepth);
   for (pugi::xml_node c : parent.children()) {
     if (FNames.Is(c, "tr"))
       rows.push_back(c);
@@ -48,6 +58,7 @@ void DocxReader::Rows(pugi::xml_node parent, std::vector<pugi::xml_node> &rows) 
 }
 
 void DocxReader::Cells(pugi::xml_node parent, std::vector<pugi::xml_node> &cells) {
+  Nesting nesting(FDepth);
   for (pugi::xml_node c : parent.children()) {
     if (FNames.Is(c, "tc"))
       cells.push_back(c);
@@ -126,6 +137,7 @@ void DocxReader::CloseContainer(std::size_t anchorsBefore, pugi::xml_node after,
 }
 
 void DocxReader::Inline(pugi::xml_node parent, Paragraph &para, int source) {
+  Nesting nesting(FDepth);
   for (pugi::xml_node c : parent.children()) {
     if (FNames.Is(c, "r")) {
       RunElement(c, para, source);
@@ -169,9 +181,12 @@ void DocxReader::RunContent(pugi::xml_node c, std::u32string &text, DocxAnchor &
     anchor.Atoms.emplace_back(text.size(), c);
     text.push_back(ch);
   };
-  if (FNames.Is(c, "t"))
-    text += Utf8ToU32(c.child_value());
-  else if (FNames.Is(c, "tab") || FNames.Is(c, "ptab"))
+  if (FNames.Is(c, "t")) {
+    // A control character written into the text (a line feed, a carriage return) shows as a
+    // space; only the marks of the story may be 13 or 7.
+    for (char32_t ch : Utf8ToU32(c.child_value()))
+      text.push_back(ch < 0x20 && ch != U'\t' ? U' ' : ch);
+  } else if (FNames.Is(c, "tab") || FNames.Is(c, "ptab"))
     text.push_back(U'\t');
   else if (FNames.Is(c, "cr"))
     text.push_back(U'\v');
@@ -182,9 +197,11 @@ void DocxReader::RunContent(pugi::xml_node c, std::u32string &text, DocxAnchor &
     text.push_back(char32_t(30));
   else if (FNames.Is(c, "softHyphen"))
     text.push_back(char32_t(31));
-  else if (FNames.Is(c, "sym"))
-    atom(static_cast<char32_t>(std::strtoul(FNames.Attr(c, "char").value(), nullptr, 16)));
-  else if (FNames.Is(c, "drawing") || FNames.Is(c, "pict") || FNames.Is(c, "object"))
+  else if (FNames.Is(c, "sym")) {
+    // A symbol font's character; codes below 0x20 stand in its private area, as the fonts map them.
+    unsigned long code = std::strtoul(FNames.Attr(c, "char").value(), nullptr, 16);
+    atom(static_cast<char32_t>(code < 0x20 || code > 0x10FFFF ? 0xF000 | (code & 0xFF) : code));
+  } else if (FNames.Is(c, "drawing") || FNames.Is(c, "pict") || FNames.Is(c, "object"))
     atom(char32_t(1));
   else if (FNames.Is(c, "footnoteReference") || FNames.Is(c, "endnoteReference"))
     atom(char32_t(2));
@@ -198,6 +215,7 @@ void DocxReader::RunElement(pugi::xml_node r, Paragraph &para, int source) {
   anchor.Direct = ReadRunProps(FNames, rPr);
   std::u32string text;
   auto each = [&](pugi::xml_node c, auto &self) -> void {
+    Nesting nesting(FDepth);
     if (FNames.Is(c, "fldChar"))
       Field(c, r, source);
     else if (FNames.IsMc(c, "AlternateContent")) {

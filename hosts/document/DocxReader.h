@@ -29,7 +29,8 @@ namespace document {
 class DocxReader {
 public:
   DocxReader(const WordNames &names, const DocxStyles &styles, Story &story, DocxMap &map);
-  // Reads the body element of the main part's root.
+  // Reads the body element of the main part's root; EDocumentError (without the file's name)
+  // when its elements nest too deeply.
   void ReadBody(pugi::xml_node body);
 
 private:
@@ -45,6 +46,16 @@ private:
   void Field(pugi::xml_node fldChar, pugi::xml_node run, int source);
   void CloseContainer(std::size_t anchorsBefore, pugi::xml_node after, int source);
   bool Shown() const { return FCodeLevels == 0; }
+  // Counts one level of nesting for as long as it lives; a document nested deeper than MaxDepth
+  // is refused rather than read with an unbounded stack.
+  struct Nesting {
+    explicit Nesting(int &depth);
+    ~Nesting() { --FDepth; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+    int &FDepth;
+  };
+  static constexpr int MaxDepth = 200;
 
   const WordNames &FNames;
   const DocxStyles &FStyles;
@@ -59,6 +70,7 @@ private:
   std::vector<OpenField> FFields;
   int FCodeLevels = 0;
   int FCells = 0;
+  int FDepth = 0;
 };
 
 } // namespace document

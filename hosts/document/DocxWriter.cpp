@@ -83,11 +83,18 @@ public:
   }
 
 private:
+  // Pairs every node of the original with its copy, walking both trees side by side without
+  // recursion, since what a paragraph holds (a drawing) may nest deeply.
   void Pair(pugi::xml_node original, pugi::xml_node copy) {
-    FCopies[original.internal_object()] = copy;
-    for (pugi::xml_node o = original.first_child(), c = copy.first_child(); o && c;
-         o = o.next_sibling(), c = c.next_sibling())
-      Pair(o, c);
+    std::vector<std::pair<pugi::xml_node, pugi::xml_node>> stack{{original, copy}};
+    while (!stack.empty()) {
+      auto [o, c] = stack.back();
+      stack.pop_back();
+      FCopies[o.internal_object()] = c;
+      for (pugi::xml_node oc = o.first_child(), cc = c.first_child(); oc && cc;
+           oc = oc.next_sibling(), cc = cc.next_sibling())
+        stack.emplace_back(oc, cc);
+    }
   }
   pugi::xml_node CopyOf(pugi::xml_node original) const {
     auto it = FCopies.find(original.internal_object());

@@ -1,7 +1,7 @@
 #pragma once
-// A plain UTF-8 text file as a document: one paragraph a line. The file's own line end (CR LF,
-// LF or CR, the first one met), its byte-order mark and whether its last line ends are kept, so a
-// save writes the file back as it was apart from the edits.
+// A plain UTF-8 text file as a document: one paragraph a line. Each line's own end (CR LF, LF, CR,
+// or none for a last line without one) and the byte-order mark are kept, so a save writes the file
+// back as it was apart from the edits; lines joined by a deletion keep the end of the last one.
 #include "document/Story.h"
 
 #include <string>
@@ -19,9 +19,8 @@ public:
 
 private:
   std::vector<std::u32string> FLines;
-  std::string FLineEnd = "\r\n";
+  std::vector<std::string> FEnds; // each line's end
   bool FBom = false;
-  bool FFinalLineEnd = false;
 };
 
 } // namespace document

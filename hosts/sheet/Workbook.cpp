@@ -119,6 +119,18 @@ void TWorkbook::ClearCell(int sheet, TCellAddr addr) {
   SetValue(sheet, addr, TValue{});
 }
 
+void TWorkbook::RestoreCell(int sheet, TCellAddr addr, const TCell &cell) {
+  TCell &target = Sheet(sheet).At(addr);
+  const bool formulaChanged = target.Formula != cell.Formula;
+  const bool formatChanged = target.FormatCode != cell.FormatCode || target.FormatChanged;
+  if (!target.IsFormula() && cell.IsFormula())
+    FormulaCellsMoved = true;
+  target = cell;
+  target.ValueChanged = true;
+  target.FormatChanged = formatChanged || cell.FormatChanged;
+  Touched(sheet, addr, formulaChanged);
+}
+
 void TWorkbook::SetInput(int sheet, TCellAddr addr, const std::string &text) {
   if (text.size() > 1 && text[0] == '=') {
     SetFormula(sheet, addr, text.substr(1));

@@ -116,6 +116,8 @@ public:
   void SetFormula(int sheet, TCellAddr addr, std::string formula); // without "="
   void SetFormatCode(int sheet, TCellAddr addr, std::string code);
   void ClearCell(int sheet, TCellAddr addr);
+  // Puts back a cell as it was (value, formula, format), as undoing an edit does.
+  void RestoreCell(int sheet, TCellAddr addr, const TCell &cell);
   // What a user types: "=..." a formula, a number written with "." a number, TRUE/FALSE, else text.
   void SetInput(int sheet, TCellAddr addr, const std::string &text);
 

@@ -91,14 +91,14 @@ void AddPart(zip_t *archive, const std::string &name, const std::string &bytes) 
 
 TXlsxPackage::TXlsxPackage(std::string fileName, std::string bytes)
     : FFileName(std::move(fileName)), FBytes(std::move(bytes)) {
-  FZip = OpenArchive(FBytes, FFileName, ZIP_RDONLY | ZIP_CHECKCONS);
-  const zip_int64_t count = zip_get_num_entries(FZip, 0);
+  FZip.reset(OpenArchive(FBytes, FFileName, ZIP_RDONLY | ZIP_CHECKCONS));
+  const zip_int64_t count = zip_get_num_entries(FZip.get(), 0);
   if (count > MaxParts)
     Fail("", "more than 10000 parts");
   zip_uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    if (zip_stat_index(FZip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(FZip.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
       Fail("", "unreadable entry " + std::to_string(i));
     if (st.size > MaxPartSize)
       Fail(st.name, "part larger than 256 MB unpacked");
@@ -109,10 +109,9 @@ TXlsxPackage::TXlsxPackage(std::string fileName, std::string bytes)
   }
 }
 
-TXlsxPackage::~TXlsxPackage() {
-  if (FZip != nullptr)
-    zip_discard(FZip);
-}
+void TXlsxPackage::TZipCloser::operator()(zip *archive) const { zip_discard(archive); }
+
+TXlsxPackage::~TXlsxPackage() = default;
 
 void TXlsxPackage::Fail(const std::string &part, const std::string &what) const {
   throw EWorkbookError(FFileName + ": " + (part.empty() ? "" : part + ": ") + what);
@@ -132,10 +131,10 @@ std::string TXlsxPackage::Read(const std::string &part) const {
   if (index < 0)
     Fail(part, "part missing");
   zip_stat_t st;
-  zip_stat_index(FZip, zip_uint64_t(index), 0, &st);
-  zip_file_t *file = zip_fopen_index(FZip, zip_uint64_t(index), 0);
+  zip_stat_index(FZip.get(), zip_uint64_t(index), 0, &st);
+  zip_file_t *file = zip_fopen_index(FZip.get(), zip_uint64_t(index), 0);
   if (file == nullptr)
-    Fail(part, std::string("cannot unpack: ") + zip_strerror(FZip));
+    Fail(part, std::string("cannot unpack: ") + zip_strerror(FZip.get()));
   // The declared size was checked when the package was opened; reading one byte more shows an
   // entry whose data runs past what its directory says.
   std::string bytes(st.size + 1, '\0');
@@ -155,10 +154,10 @@ std::string TXlsxPackage::ReadRaw(const std::string &part) const {
   if (index < 0)
     Fail(part, "part missing");
   zip_stat_t st;
-  zip_stat_index(FZip, zip_uint64_t(index), 0, &st);
-  zip_file_t *file = zip_fopen_index(FZip, zip_uint64_t(index), ZIP_FL_COMPRESSED);
+  zip_stat_index(FZip.get(), zip_uint64_t(index), 0, &st);
+  zip_file_t *file = zip_fopen_index(FZip.get(), zip_uint64_t(index), ZIP_FL_COMPRESSED);
   if (file == nullptr)
-    Fail(part, std::string("cannot read: ") + zip_strerror(FZip));
+    Fail(part, std::string("cannot read: ") + zip_strerror(FZip.get()));
   std::string bytes(st.comp_size, '\0');
   const zip_int64_t got = zip_fread(file, bytes.data(), bytes.size());
   zip_fclose(file);
@@ -179,8 +178,8 @@ std::string TXlsxPackage::Write(const std::map<std::string, std::string> &replac
         continue;
       }
       zip_stat_t st;
-      zip_stat_index(FZip, i, 0, &st);
-      zip_source_t *source = zip_source_zip(archive, FZip, i, ZIP_FL_COMPRESSED, 0, -1);
+      zip_stat_index(FZip.get(), i, 0, &st);
+      zip_source_t *source = zip_source_zip(archive, FZip.get(), i, ZIP_FL_COMPRESSED, 0, -1);
       if (source == nullptr)
         Fail(name, std::string("cannot copy: ") + zip_strerror(archive));
       const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);

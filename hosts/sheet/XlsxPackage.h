@@ -48,9 +48,13 @@ public:
 private:
   int Index(const std::string &part) const;
 
+  struct TZipCloser {
+    void operator()(zip *archive) const;
+  };
+
   std::string FFileName;
   std::string FBytes;
-  zip *FZip = nullptr;
+  std::unique_ptr<zip, TZipCloser> FZip; // closed also when the constructor refuses the file
   std::vector<std::string> FNames;
 };
 

@@ -180,7 +180,12 @@ private:
         const auto it = FShared.find(group);
         if (it == FShared.end())
           Fail("cell " + CellName(addr) + ": shared formula " + std::string(f.attribute("si").value()) + " has no first cell");
-        text = TranslateFormula(it->second.second, addr.Row - it->second.first.Row, addr.Col - it->second.first.Col);
+        try {
+          text = TranslateFormula(it->second.second, addr.Row - it->second.first.Row, addr.Col - it->second.first.Col);
+        } catch (const EFormulaError &e) {
+          Fail("cell " + CellName(addr) + ": shared formula " + std::string(f.attribute("si").value()) +
+               " cannot be read: " + e.Message());
+        }
       }
     }
     if (!text.empty())
@@ -188,13 +193,17 @@ private:
   }
 
   void Columns(pugi::xml_node cols) {
+    // Widths are kept for as many columns as a sheet has; a file that names them over and over
+    // costs no more than that.
+    long budget = 4L * MaxCols;
     for (pugi::xml_node col : cols.children("col")) {
       const int first = col.attribute("min").as_int(0), last = col.attribute("max").as_int(0);
       if (first < 1 || last < first || last > MaxCols)
         Fail("column range " + std::to_string(first) + ":" + std::to_string(last) + " is past the grid");
-      if (col.attribute("width"))
-        for (int c = first - 1; c < last; ++c)
-          FSheet.ColWidths[c] = col.attribute("width").as_double();
+      if (!col.attribute("width"))
+        continue;
+      for (int c = first - 1; c < last && budget-- > 0; ++c)
+        FSheet.ColWidths[c] = col.attribute("width").as_double();
     }
   }
 

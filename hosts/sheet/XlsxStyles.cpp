@@ -2,30 +2,11 @@
 
 #include <algorithm>
 
+#include "sheet/format/BuiltinFormats.h"
+
 namespace {
 
-struct TBuiltin {
-  int Id;
-  const char *Code;
-};
-
-// The built-in number formats as an English-locale spreadsheet shows them.
-const TBuiltin Builtins[] = {
-    {0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"},
-    {5, "\"$\"#,##0_);\\(\"$\"#,##0\\)"}, {6, "\"$\"#,##0_);[Red]\\(\"$\"#,##0\\)"},
-    {7, "\"$\"#,##0.00_);\\(\"$\"#,##0.00\\)"}, {8, "\"$\"#,##0.00_);[Red]\\(\"$\"#,##0.00\\)"},
-    {9, "0%"}, {10, "0.00%"}, {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?" "?/?" "?"}, {14, "m/d/yyyy"},
-    {15, "d-mmm-yy"}, {16, "d-mmm"}, {17, "mmm-yy"}, {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"},
-    {20, "h:mm"}, {21, "h:mm:ss"}, {22, "m/d/yyyy h:mm"}, {37, "#,##0 ;(#,##0)"},
-    {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"}, {40, "#,##0.00;[Red](#,##0.00)"},
-    {41, "_(* #,##0_);_(* \\(#,##0\\);_(* \"-\"_);_(@_)"},
-    {42, "_(\"$\"* #,##0_);_(\"$\"* \\(#,##0\\);_(\"$\"* \"-\"_);_(@_)"},
-    {43, "_(* #,##0.00_);_(* \\(#,##0.00\\);_(* \"-\"?\?_);_(@_)"},
-    {44, "_(\"$\"* #,##0.00_);_(\"$\"* \\(#,##0.00\\);_(\"$\"* \"-\"?" "?_);_(@_)"},
-    {45, "mm:ss"}, {46, "[h]:mm:ss"}, {47, "mmss.0"}, {48, "##0.0E+0"}, {49, "@"},
-};
-
-constexpr int FirstCustomId = 164;
+constexpr int FirstCustomId = sheetformat::kFirstCustomFormatId;
 
 void SetCount(pugi::xml_node list) {
   const auto n = std::distance(list.children("xf").begin(), list.children("xf").end()) +
@@ -47,13 +28,6 @@ const char *const NewStylesXml =
     "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
     "</styleSheet>";
 
-std::string BuiltinFormatCode(int id) {
-  for (const TBuiltin &b : Builtins)
-    if (b.Id == id)
-      return b.Code;
-  return "General";
-}
-
 TXlsxStyles::TXlsxStyles(std::unique_ptr<TXmlPart> part) : FPart(std::move(part)) {
   if (!FPart)
     return;
@@ -70,14 +44,12 @@ std::string TXlsxStyles::CodeOf(int xfIndex) const {
   const int id = FXfNumFmt[xfIndex];
   if (const auto it = FCustom.find(id); it != FCustom.end())
     return it->second;
-  return BuiltinFormatCode(id);
+  return sheetformat::BuiltinFormatCode(id).value_or("General");
 }
 
 int TXlsxStyles::NumFmtIdFor(const std::string &code) {
-  if (code == "General")
-    return 0;
-  if (code == "@")
-    return 49;
+  if (const auto builtin = sheetformat::BuiltinFormatId(code))
+    return *builtin;
   for (const auto &[id, custom] : FCustom)
     if (custom == code)
       return id;

@@ -9,9 +9,6 @@
 
 #include "sheet/XmlPart.h"
 
-// The code of a built-in number format id; General for an id without one.
-std::string BuiltinFormatCode(int id);
-
 class TXlsxStyles {
 public:
   TXlsxStyles() = default;                     // a workbook without a styles part

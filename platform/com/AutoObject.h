@@ -7,7 +7,7 @@
 // (E_UNEXPECTED unless it is an EOleSysError with its own code). Members the type library marks
 // "nofail" (the property accessors that cannot fail) always report success.
 //
-//   class TAdder : public TAutoObjectImpl<TAdder> {
+//   class TAdder : public TAutoObjectImpl<TAdder, IAdder> {   // IAdder: a dual interface
 //   public:
 //     using TAutoObjectImpl::TAutoObjectImpl;
 //     static const TAutoBindings<TAdder> &Bindings();
@@ -65,9 +65,11 @@ private:
   }
 };
 
-class TAutoObject : public TDispatchObject {
+// I is IDispatch, or the dual interface the class implements (its own members then follow
+// IDispatch's seven in I's table, in the order of the type library).
+template <class I> class TAutoObjectOf : public TDispatchObjectOf<I> {
 public:
-  explicit TAutoObject(const TAutoClassInfo &info) : FInfo(info) {}
+  explicit TAutoObjectOf(const TAutoClassInfo &info) : FInfo(info) {}
   const TAutoClassInfo &ClassInfo() const { return FInfo; }
 
 protected:
@@ -78,9 +80,11 @@ private:
   TAutoClassInfo FInfo;
 };
 
-template <class T> class TAutoObjectImpl : public TAutoObject {
+using TAutoObject = TAutoObjectOf<IDispatch>;
+
+template <class T, class I = IDispatch> class TAutoObjectImpl : public TAutoObjectOf<I> {
 public:
-  using TAutoObject::TAutoObject;
+  using TAutoObjectOf<I>::TAutoObjectOf;
 
 protected:
   TVariant CallMember(const TMemberDesc &member, TMemberArgs &args) override {

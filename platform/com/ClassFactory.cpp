@@ -27,9 +27,7 @@ HRESULT TAutoObjectFactory::CreateInstance(IUnknown *outer, const IID &iid, void
   if (outer)
     return CLASS_E_NOAGGREGATION;
   try {
-    TComPtr<TAutoObject> created = FCreate(FInfo);
-    created->SetObjectCounter(&FServer);
-    return created->QueryInterface(iid, object);
+    return FCreate(FInfo, FServer)->QueryInterface(iid, object);
   } catch (...) {
     TErrorSource source{FInfo.ProgId, FInfo.Interface->Guid};
     return HandleMemberException(std::current_exception(), source);

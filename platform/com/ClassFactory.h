@@ -24,7 +24,8 @@ protected:
 
 class TAutoObjectFactory : public IClassFactory {
 public:
-  using TCreate = std::function<TComPtr<TAutoObject>(const TAutoClassInfo &)>;
+  // Makes an object of the class counted by the server, and gives its dispatch interface.
+  using TCreate = std::function<TComPtr<IDispatch>(const TAutoClassInfo &, IObjectCounter &)>;
 
   TAutoObjectFactory(IServerCounts &server, TAutoClassInfo info, const TClassDesc &cls,
                      TThreadingModel threading, TCreate create);

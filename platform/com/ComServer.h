@@ -26,8 +26,10 @@ public:
   // A class of the type library, made by T (constructed from its TAutoClassInfo). Raises
   // ETypeLibError when the type library has no such class or it has no interface.
   template <class T> void AddClass(std::string_view className, TThreadingModel threading) {
-    Add(className, threading, [](const TAutoClassInfo &info) -> TComPtr<TAutoObject> {
-      return TComPtr<TAutoObject>(MakeComObject<T>(info).Get());
+    Add(className, threading, [](const TAutoClassInfo &info, IObjectCounter &counter) -> TComPtr<IDispatch> {
+      TComPtr<T> object = MakeComObject<T>(info);
+      object->SetObjectCounter(&counter);
+      return TComPtr<IDispatch>(object.Get());
     });
   }
 

@@ -112,7 +112,7 @@ HRESULT HandleMemberException(const std::exception_ptr &error, const TErrorSourc
   return code;
 }
 
-HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TErrorSource &source,
+HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TErrorSourceOf &source,
                    DISPID member, std::uint16_t flags, DISPPARAMS *params, TVariant *result,
                    EXCEPINFO *excepInfo, unsigned *argErr) {
   const TMemberDesc *m = desc.FindMember(member, flags);
@@ -125,6 +125,7 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TE
     return E_POINTER;
   std::vector<unsigned> slots;
   TMemberArgs args;
+  args.reserve(m->Params.size());
   HRESULT hr = MapArguments(*m, given, slots, argErr);
   if (Succeeded(hr))
     hr = CollectArguments(*m, given, slots, args, argErr);
@@ -138,7 +139,7 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TE
   } catch (...) {
     if (m->NoFail)
       return S_OK; // an accessor that cannot fail reports success whatever happened inside
-    const HRESULT code = HandleMemberException(std::current_exception(), source);
+    const HRESULT code = HandleMemberException(std::current_exception(), source());
     if (!excepInfo)
       return code;
     // The caller takes the error information through the exception record instead.

@@ -25,7 +25,10 @@ struct TErrorSource {
 
 HRESULT DispGetIDsOfNames(const TInterfaceDesc &desc, const std::string *names, unsigned count, DISPID *ids);
 
-HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TErrorSource &source,
+// Who reports an error is asked only when a member fails.
+using TErrorSourceOf = std::function<TErrorSource()>;
+
+HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TErrorSourceOf &source,
                    DISPID member, std::uint16_t flags, DISPPARAMS *params, TVariant *result,
                    EXCEPINFO *excepInfo, unsigned *argErr);
 

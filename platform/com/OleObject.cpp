@@ -11,11 +11,22 @@ TOleObject::TOleObject(TComPtr<IDispatch> dispatch)
 
 TOleObject::TOleObject(const TVariant &value) : TOleObject(value.AsDispatch()) {}
 
+std::size_t TOleObject::TNameHash::operator()(std::string_view names) const noexcept {
+  std::size_t h = 14695981039346656037u;
+  for (char c : names)
+    h = (h ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 1099511628211u;
+  return h;
+}
+
+bool TOleObject::TNameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  return SameText(a, b);
+}
+
 const std::vector<DISPID> &TOleObject::Ids(std::string_view name, std::span<const TNamedArg> named) const {
-  std::string key = LowerCase(name);
+  std::string key(name);
   for (const auto &n : named) {
     key += '\n';
-    key += LowerCase(n.Name);
+    key += n.Name;
   }
   auto found = FCache->Ids.find(key);
   if (found != FCache->Ids.end())

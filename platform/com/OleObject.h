@@ -51,8 +51,18 @@ public:
   explicit operator bool() const { return static_cast<bool>(FDispatch); }
 
 private:
+  // Names compared without regard to ASCII case, so a call needs no lower-cased copy.
+  struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view names) const noexcept;
+  };
+  struct TNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+  };
   struct TNameCache {
-    std::unordered_map<std::string, std::vector<DISPID>> Ids; // lower-case names joined by '\n'
+    // The member's name and the named arguments' names joined by '\n'.
+    std::unordered_map<std::string, std::vector<DISPID>, TNameHash, TNameEqual> Ids;
   };
   TComPtr<IDispatch> FDispatch;
   std::shared_ptr<TNameCache> FCache;

@@ -73,8 +73,8 @@ TEST(CellsCommand, CsvLineBreaksStayOnOneLine) {
   EXPECT_EQ(lines[10], (std::vector<std::string>{"orders", "B4", "number", "-75.5", "", "General", "-75.5"}));
 }
 
-// The General cells of each fixture show what the spreadsheet showed (its .shown.csv twin).
-TEST(CellsCommand, GeneralCellsShowAsTheFixturesTwins) {
+// Every cell of each fixture shows what the spreadsheet showed (its .shown.csv twin).
+TEST(CellsCommand, CellsShowAsTheFixturesTwins) {
   struct Case {
     const char *File;
     const char *Sheet;
@@ -91,15 +91,16 @@ TEST(CellsCommand, GeneralCellsShowAsTheFixturesTwins) {
     const auto twin = ReadCsv(c.Shown, shown);
     int compared = 0;
     for (const auto &fields : Lines(run.Out)) {
-      if (fields[5] != "General")
-        continue;
       const TCell *expected = twin->Sheet(0).Find(*ParseCellName(fields[1]));
       ASSERT_NE(expected, nullptr) << c.Shown << " " << fields[1];
       const std::string text = expected->Value.Kind == TValueKind::Text ? expected->Value.Text : expected->SourceText;
       EXPECT_EQ(fields[6], text) << c.Shown << " " << fields[1];
       ++compared;
     }
-    EXPECT_GT(compared, 0) << c.Shown;
+    int twinCells = 0;
+    for (const auto &[key, cell] : twin->Sheet(0).Cells)
+      twinCells += cell.Kind() != TCellKind::Empty;
+    EXPECT_EQ(compared, twinCells) << c.Shown;
   }
 }
 

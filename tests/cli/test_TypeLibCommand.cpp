@@ -26,7 +26,8 @@ TEST(TypeLibCommand, PrintsTheMembersInTableOrderWithTheirIdsKindsAndParameters)
   }
   EXPECT_EQ(order, "8:Total:1:get(Value* ) 9:Total:1:put(Value ) 10:Add:2:method(A B? Result* ) "
                    "11:Describe:3:method(Text Upper? Repeat? Result* ) 12:Raise:4:method(Message ) "
-                   "13:Item:5:get(Index Value* ) 14:RaiseCode:6:method() ");
+                   "13:Item:5:get(Index Value* ) 14:RaiseCode:6:method() "
+                   "15:Confirm:7:method(Text Answer* ) 16:Copy:8:method(Text ) ");
   const TJsonValue &add = adder.Find("members")->Items().at(2);
   EXPECT_EQ(add.Find("params")->Items().at(1).Find("default")->AsDouble(), 1.0);
   const TJsonValue &cls = doc.Find("classes")->Items().at(0);

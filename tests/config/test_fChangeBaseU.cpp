@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -44,13 +46,12 @@ protected:
 
   // The user picks name in the list of units.
   static void Pick(TfChangeBase &d, const std::string &name) {
-    const int index = d.DBLookupComboBox1->findText(QString::fromStdString(name));
-    ASSERT_GE(index, 0) << name << " is not in the list";
-    d.DBLookupComboBox1->setCurrentIndex(index);
-    emit d.DBLookupComboBox1->activated(index);
+    keyboard::Activate(d);
+    keyboard::Choose(d.DBLookupComboBox1, QString::fromStdString(name));
   }
   static TModalResult Press(TfChangeBase &d, QPushButton *button) {
-    button->click();
+    keyboard::Activate(d);
+    keyboard::Click(button);
     return static_cast<TModalResult>(d.result());
   }
   // The base-change dialog: the user picks name and presses "&Yes".

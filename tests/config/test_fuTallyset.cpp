@@ -6,9 +6,23 @@
 #include "StylePicker.h"
 #include "fuAboutUS.h"
 
+#include <QApplication>
+
+#include <vector>
+
 namespace {
 
 using namespace tallyset_test;
+
+// The window is windowHeight high with its title bar and borders, so the area inside is lower by
+// them; it ends just below the last row of controls shown, with no empty strip.
+void ExpectHeldAt(TfTallyset &form, int windowHeight) {
+  EXPECT_EQ(windowHeight, form.WindowHeight);
+  EXPECT_EQ(windowHeight - TfTallyset::NonClientHeight, form.height());
+  QWidget *lowest = form.pnlSettings->isVisible() ? static_cast<QWidget *>(form.pnlSettings) : form.BitBtn1;
+  EXPECT_LE(form.height() - (lowest->geometry().bottom() + 1), 4) << "an empty strip at the bottom";
+  EXPECT_GE(form.height() - (lowest->geometry().bottom() + 1), 0) << "the lowest controls cut off";
+}
 
 TEST_F(TallysetWindow, StartsOnTheDefaultModeWithEverythingSaved) {
   Start();
@@ -50,7 +64,8 @@ TEST_F(TallysetWindow, StartsOnTheDefaultModeWithEverythingSaved) {
   EXPECT_TRUE(Form->Saved);
   EXPECT_FALSE(Form->btnSaveData->isEnabled());
   EXPECT_FALSE(Form->pnlSettings->isVisible());
-  EXPECT_EQ(296, Form->height());
+  EXPECT_EQ(296, Form->WindowHeight);
+  ExpectHeldAt(*Form, 296);
   EXPECT_EQ(518, Form->width());
   EXPECT_EQ(QPoint(34, 1), Form->pos());
   EXPECT_EQ(11, Form->DBGrid1->model()->rowCount());
@@ -247,7 +262,23 @@ TEST_F(TallysetWindow, ANewUnitMustGetAValueAndASymbolBeforeItIsStored) {
   EXPECT_EQ("Swiss Franc", CurrentUnit());
   EXPECT_EQ(TDataSetState::dsEdit, Dm->cdsData.State());
   EXPECT_TRUE(Form->dbeValue->hasFocus());
-  // Leaving the record runs the checks: first the value, then the symbol.
+  // The list goes on showing every unit, the new one highlighted where its name puts it.
+  const QAbstractItemModel *list = Form->DBGrid1->model();
+  const auto rowOf = [list](const QString &name) {
+    const auto rows = list->match(list->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    return rows.empty() ? -1 : rows.front().row();
+  };
+  Form->DBGrid1->grab();
+  ASSERT_EQ(12, list->rowCount());
+  for (int row = 0; row < list->rowCount(); ++row)
+    EXPECT_NE("", Str(list->index(row, 0).data().toString())) << "row " << row << " shows blank";
+  EXPECT_EQ(rowOf("Swiss Franc"), Form->DBGrid1->currentIndex().row());
+  // Leaving the record runs the checks: first the value, then the symbol. A click on another
+  // row is refused, and the highlight stays on the record still being edited.
+  Ui.ExpectInformation("You have to enter a value !");
+  SelectUnit("Austrian Schilling");
+  EXPECT_EQ("Swiss Franc", CurrentUnit());
+  EXPECT_EQ(rowOf("Swiss Franc"), Form->DBGrid1->currentIndex().row());
   Ui.ExpectInformation("You have to enter a value !");
   keyboard::Click(Form->btnSaveData);
   EXPECT_FALSE(Form->Saved);
@@ -341,15 +372,45 @@ TEST_F(TallysetWindow, AdvancedOptionsRenameTheModesWords) {
   EXPECT_FALSE(Form->Saved);
 }
 
+// Tab goes round the window in the order of the screen, and going through every control
+// without changing any leaves nothing to save.
+TEST_F(TallysetWindow, TabFollowsTheScreenAndChangesNothing) {
+  Start();
+  keyboard::Click(Form->btnMoreLess);
+  SelectUnit("Deutsche Mark");
+  ASSERT_EQ(Form->DBGrid1, QApplication::focusWidget());
+  const std::vector<QWidget *> expected = {
+      Form->dbeName,       Form->dbeValue,          Form->dbcbTextBased,     Form->dbeText,
+      Form->btnAddCurr,    Form->btnDeleteCurr,     Form->btnMoreLess,       Form->BitBtn2,
+      Form->BitBtn1,       Form->btnChangeBase,     Form->btnAdvanced,       Form->DBLookupComboBox2,
+      Form->DBLookupComboBox3, Form->dbcbAppend,    Form->cbDefultPad,       Form->btnFormat,
+      Form->cbxParentheses, Form->DBComboBox2,      Form->cboSymbolSearchMode, Form->cmbSeparator,
+      Form->btnModeSelect, Form->DBGrid1};
+  for (QWidget *next : expected) {
+    keyboard::Tab();
+    ASSERT_EQ(next, QApplication::focusWidget())
+        << "Tab reached " << QApplication::focusWidget()->metaObject()->className() << " \""
+        << Str(QApplication::focusWidget()->property("text").toString()) << "\"";
+  }
+  EXPECT_EQ("Deutsche Mark", CurrentUnit()) << "Tab leaves the grid without moving its row";
+  EXPECT_TRUE(Form->Saved);
+  EXPECT_FALSE(Form->btnSaveData->isEnabled());
+  // Clicking into the brackets box and leaving it is no change either.
+  keyboard::Click(Form->cbxParentheses->lineEdit());
+  keyboard::Tab();
+  EXPECT_TRUE(Form->Saved);
+  EXPECT_EQ("()", Str(Form->cbxParentheses->currentText()));
+}
+
 TEST_F(TallysetWindow, GlobalSettingsAboutAndHelp) {
   Start();
   keyboard::Click(Form->btnMoreLess);
   EXPECT_TRUE(Form->pnlSettings->isVisible());
-  EXPECT_EQ(503, Form->height());
+  ExpectHeldAt(*Form, 503);
   EXPECT_EQ("Global Settings   ", Str(Form->btnMoreLess->text()));
   keyboard::Click(Form->btnMoreLess);
   EXPECT_FALSE(Form->pnlSettings->isVisible());
-  EXPECT_EQ(296, Form->height());
+  ExpectHeldAt(*Form, 296);
   Ui.ExpectDialog<TfAboutUS>([](TfAboutUS &d) {
     keyboard::Activate(d);
     EXPECT_EQ("Configuration", Str(d.lblTytle->text()));

@@ -2,7 +2,10 @@
 // installation: the data path it works in, the missing-data dialog and a changed data path.
 #include "TallysetFixture.h"
 
+#include "fNewCatU.h"
 #include "fuCantFindData.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -110,6 +113,80 @@ TEST_F(TallysetWindow, DeletingTheModeInUseAndCancellingOpensTheRemainingMode) {
   EXPECT_EQ("Length", CurrentModeFile());
   EXPECT_EQ("lengths - Settings", Str(Form->lblCategory->text()));
   EXPECT_TRUE(Dm->cdsData.Active());
+}
+
+// In the selector the user deletes every mode, one after the other, and cancels. No mode is left
+// to show or to save into: the window shows none, and nothing is written until a new mode is made.
+TEST_F(TallysetWindow, DeletingEveryModeLeavesNothingToShowOrSave) {
+  Start();
+  SelectUnit("Deutsche Mark");
+  Retype(Form->dbeValue, "2.5"); // an unsaved change, given up below
+  Ui.ExpectWarning(SaveQuestion, mrNo);
+  Ui.ExpectDialog<TfrmCatSelect>([](TfrmCatSelect &d) {
+    keyboard::Activate(d);
+    keyboard::Click(d.btnDelete);
+    keyboard::Click(d.btnDelete);
+    EXPECT_EQ(0, d.DBGrid1->model()->rowCount());
+    keyboard::Click(d.BitBtn1);
+    return static_cast<TModalResult>(d.result());
+  });
+  Ui.ExpectConfirmation("Delete Currency ?", mrYes);
+  Ui.ExpectConfirmation("Delete Length ?", mrYes);
+  keyboard::Click(Form->btnModeSelect);
+  EXPECT_EQ("", CurrentModeFile());
+  EXPECT_EQ("", Str(Form->lblCategory->text()));
+  EXPECT_EQ(0, Form->DBGrid1->model()->rowCount()) << "no unit of the deleted mode is shown";
+  EXPECT_EQ("", Str(Form->dbeName->text()));
+  for (QWidget *control : std::initializer_list<QWidget *>{Form->btnSaveData, Form->btnAddCurr,
+                                                           Form->btnDeleteCurr, Form->dbeValue})
+    EXPECT_FALSE(control->isEnabled()) << Str(control->property("text").toString());
+  EXPECT_TRUE(Form->close()) << "nothing to save, nothing asked";
+  for (const char *mode : {"Currency", "Length"}) {
+    EXPECT_FALSE(fs::exists(UnitsFile(ProgramDir(), mode))) << mode;
+    EXPECT_FALSE(fs::exists(SettingsFile(ProgramDir(), mode))) << mode;
+  }
+}
+
+// A new mode starts without units; its first unit is typed in like any other and saved.
+TEST_F(TallysetWindow, ANewModesFirstUnitIsTypedInAndSaved) {
+  Start();
+  Ui.ExpectDialog<TfrmCatSelect>([](TfrmCatSelect &d) {
+    keyboard::Activate(d);
+    keyboard::Click(d.btnNew);
+    return ChooseMode(d, "Metals", mrOk);
+  });
+  Ui.ExpectDialog<TfNewCat>([](TfNewCat &n) {
+    keyboard::Activate(n);
+    keyboard::Type("Gold");
+    keyboard::Tab();
+    keyboard::Type("Metals");
+    keyboard::Press(Qt::Key_Return);
+    return static_cast<TModalResult>(n.result());
+  });
+  keyboard::Click(Form->btnModeSelect);
+  ASSERT_EQ("Gold", CurrentModeFile());
+  EXPECT_EQ(0, Form->DBGrid1->model()->rowCount());
+  EXPECT_EQ("&New Unit", Str(Form->btnAddCurr->text()));
+  Ui.ExpectDialog<config::TfNewCurrency>([](config::TfNewCurrency &d) {
+    keyboard::Activate(d);
+    keyboard::Type("Troy ounce");
+    keyboard::Press(Qt::Key_Return);
+    return static_cast<TModalResult>(d.result());
+  });
+  keyboard::Click(Form->btnAddCurr);
+  ASSERT_EQ(Form->dbeValue, QApplication::focusWidget()) << "the value is asked for first";
+  EXPECT_TRUE(Form->dbeName->isEnabled());
+  EXPECT_TRUE(Form->Panel1->isEnabled());
+  keyboard::Type("31.1");
+  keyboard::Tab();
+  EXPECT_EQ(Form->dbcbTextBased, QApplication::focusWidget());
+  keyboard::Tab();
+  keyboard::Type("oz t");
+  keyboard::Click(Form->btnSaveData);
+  EXPECT_TRUE(Form->Saved);
+  const std::string units = UnitsFile(ProgramDir(), "Gold");
+  EXPECT_DOUBLE_EQ(31.1, UnitField(units, "Troy ounce", "Value").AsFloat());
+  EXPECT_EQ("oz t", UnitField(units, "Troy ounce", "Text").AsString());
 }
 
 TEST_F(TallysetWindow, ClosingAsksToSaveUnsavedChanges) {

@@ -5,10 +5,10 @@
 #include "Application.h"
 #include "QtPorts.h"
 #include "StylePicker.h"
+#include "dmuNumisel.h"
 #include "fNewCatU.h"
 #include "fuAboutUS.h"
 #include "fuCantFindData.h"
-#include "dmuNumisel.h"
 #include "fuNumiselt.h"
 
 #include "../config/TallysetFixture.h"
@@ -72,12 +72,28 @@ TEST_F(FormsFit, TheConfigurationProgramsWindowAndDialogs) {
   Selector->pnlConfig->show();
   config::TfCantFindData cantFind(*Dm, Form.get());
   const FormCase cases[] = {
+      {"configuration window", Form.get()}, {"advanced options", Advanced},
+      {"new unit", NewCurrency},      {"base-unit change", ChangeBase},
+      {"data folder not found", &cantFind}, {"mode selector with its management panel", Selector.get()},
+  };
+  for (const FormCase &c : cases)
+    ExpectFit(c);
+}
+
+// The mode's word for a unit goes into captions of the window and the base-unit dialog: a longer
+// word than "Currency" fits as well.
+TEST_F(FormsFit, CaptionsWithALongerWordForAUnit) {
+  Application().SetTitle("Configuration");
+  EditTable(SettingsFile(ProgramDir()), [](TClientDataSet &cfg) {
+    cfg.FieldByName("Unit").SetAsString("Temperature");
+    cfg.FieldByName("U_Symbol").SetAsString("Unit sign");
+  });
+  Start();
+  Form->btnMoreLess->click();
+  ChangeBase->SetUnitLabel(Form->UnitLabel);
+  const FormCase cases[] = {
       {"configuration window", Form.get()},
-      {"advanced options", Advanced.get()},
-      {"new unit", NewCurrency.get()},
-      {"base-unit change", ChangeBase.get()},
-      {"data folder not found", &cantFind},
-      {"mode selector with its management panel", Selector.get()},
+      {"base-unit change", ChangeBase},
   };
   for (const FormCase &c : cases)
     ExpectFit(c);

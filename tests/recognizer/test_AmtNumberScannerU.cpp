@@ -33,7 +33,7 @@ std::string Repeat(const std::string &piece, std::size_t times) {
 
 TEST(AmtNumberScanner, HostileRunsAreReadInProportionToTheirLength) {
   struct Case {
-    std::string Piece;   // repeated to about 200 KB
+    std::string Piece;   // repeated to about 1 MB
     std::string Ending;  // after the run
     int MatchesPerPiece; // -1: as the formats find them, checked on the start of the text only
   };
@@ -42,6 +42,7 @@ TEST(AmtNumberScanner, HostileRunsAreReadInProportionToTheirLength) {
       {"12,", "x", 1},   // groups of two: never a grouped number
       {",", "1", 0},     // separators only, then one number
       {"1,\a", "1", -1}, // skip characters inside the run move each resume far on
+      {"1\a,", "", -1},  // the same, the skip characters first
       {"\a", "x", 0},    // skip characters only: each attempt would step over all of them
       {"1 ", "*", 1},    // spaces before a multiplication sign that never comes
       {"1.5e", "", 1},   // exponents that never come
@@ -49,7 +50,7 @@ TEST(AmtNumberScanner, HostileRunsAreReadInProportionToTheirLength) {
   for (const Case &c : cases) {
     for (const std::uint8_t direction : {AmtForward, AmtBackward}) {
       SCOPED_TRACE(c.Piece + (direction == AmtForward ? " forward" : " backward"));
-      const std::size_t times = 200000 / c.Piece.size();
+      const std::size_t times = 1000000 / c.Piece.size();
       const std::string text = Repeat(c.Piece, times) + c.Ending;
       TCountingParser parser;
       const std::vector<TAmtMatch> matches = CollectMatches(parser, text, direction);
@@ -182,6 +183,38 @@ TEST(AmtNumberScanner, AnErrorOfTheHostLeavesFindNext) {
     ADD_FAILURE() << "no exception";
   } catch (const Exception &e) {
     EXPECT_EQ(e.Message(), "The document is closed");
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AmtNumberScanner, SettingsChangedDuringAScanApplyToWhatIsReadAfterwards) {
+  // The add-in sets the number style before it sets a text, but a caller may change it between
+  // two FindNext of one scan: what is read afterwards is read with the new separators, and the
+  // skip characters stepped over before are counted once, as the formats count them.
+  const std::string text = "1,5 2.500,25 \a3,000.5 x 4.5\a 6,7 8.9e\a2 10,000";
+  for (const std::uint8_t direction : {AmtForward, AmtBackward}) {
+    SCOPED_TRACE(direction == AmtForward ? "forward" : "backward");
+    TAmtNumberParser fast, plain;
+    plain.FastScan = false;
+    std::vector<std::pair<TAmtMatch, int>> found[2];
+    for (int p = 0; p < 2; ++p) {
+      TAmtNumberParser &parser = p == 0 ? fast : plain;
+      parser.SetText(Utf8ToU32(text), direction);
+      for (int n = 0; n < 2; ++n) {
+        parser.FindNext();
+        found[p].emplace_back(CurrentMatch(parser), parser.SkippedTotal);
+      }
+      parser.SetDecimalSeparator(U',');
+      parser.SetThousandSeparator(U'.');
+      for (parser.FindNext(); parser.Found; parser.FindNext())
+        found[p].emplace_back(CurrentMatch(parser), parser.SkippedTotal);
+      found[p].emplace_back(TAmtMatch{}, parser.SkippedTotal);
+    }
+    EXPECT_EQ(found[0], found[1]);
+    EXPECT_GT(found[0].size(), 6u);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,9 +45,14 @@ TEST(NewModeDialog, ClearFieldsEmptiesWhatWasTypedBefore) {
     ui.ExpectDialog<TfNewCat>([&](TfNewCat &d) {
       EXPECT_EQ("", d.edtName->text().toStdString());
       EXPECT_EQ("", d.edtDescription->text().toStdString());
-      QTest::keyClicks(d.edtName, "Gold");
-      QTest::keyClicks(d.edtDescription, "Metal");
-      (c.Result == mrOk ? d.BitBtn1 : d.BitBtn2)->click();
+      keyboard::Activate(d);
+      keyboard::Type("Gold");
+      keyboard::Tab();
+      keyboard::Type("Metal");
+      if (c.Result == mrOk)
+        keyboard::Press(Qt::Key_Return); // OK is the default button
+      else
+        keyboard::Click(d.BitBtn2);
       return static_cast<TModalResult>(d.result());
     });
     EXPECT_EQ(c.Result, ShowModal(dialog));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Keyboard.h"
 #include "../support/SharedPackets.h"
 #include "../support/TempFolder.h"
 
@@ -253,6 +254,36 @@ TEST_F(ModeSelector, CancelAfterMovingReturnsTheModeInUse) {
   EXPECT_EQ("Length", CurrentFileName());
 }
 
+// With the keyboard: Tab leaves the list for the buttons without moving through the modes, the
+// arrows move through the modes, Enter presses the button that has the focus.
+TEST_F(ModeSelector, TabMovesToTheButtonsAndTheArrowsThroughTheModes) {
+  struct Case {
+    std::vector<Qt::Key> Keys;
+    const char *Chosen;
+  };
+  const Case cases[] = {
+      {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "Currencies"}, // Cancel
+      {{Qt::Key_Tab, Qt::Key_Return}, "Currencies"},              // Select, on the mode in use
+      {{Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return}, "lengths"},
+      {{Qt::Key_Down, Qt::Key_Escape}, "Currencies"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    Open();
+    Ui.ExpectDialog<TfrmCatSelect>([&](TfrmCatSelect &d) {
+      keyboard::Activate(d);
+      d.DBGrid1->setFocus(Qt::ActiveWindowFocusReason); // where the dialog opens
+      for (Qt::Key key : c.Keys)
+        keyboard::Press(key);
+      EXPECT_FALSE(d.isVisible()) << "the keys closed the dialog";
+      return static_cast<TModalResult>(d.result());
+    });
+    EXPECT_EQ(c.Chosen, Show(false).DisplayName);
+    Form.reset();
+    Cats.Close();
+  }
+}
+
 TEST_F(ModeSelector, ConfigurationPanelIsShownOnlyWhenAskedFor) {
   Open();
   for (bool showConfig : {false, true, false}) {
@@ -319,9 +350,14 @@ auto TypeNewMode(std::string name, std::string description, bool ok = true) {
     EXPECT_EQ(QSize(266, 165), n.size());
     EXPECT_EQ("", n.edtName->text().toStdString()) << "the fields start empty";
     EXPECT_EQ("", n.edtDescription->text().toStdString());
-    QTest::keyClicks(n.edtName, QString::fromStdString(name));
-    QTest::keyClicks(n.edtDescription, QString::fromStdString(description));
-    (ok ? n.BitBtn1 : n.BitBtn2)->click();
+    keyboard::Activate(n);
+    keyboard::Type(QString::fromStdString(name));
+    keyboard::Tab();
+    keyboard::Type(QString::fromStdString(description));
+    if (ok)
+      keyboard::Press(Qt::Key_Return); // OK is the default button
+    else
+      keyboard::Press(Qt::Key_Escape);
     return static_cast<TModalResult>(n.result());
   };
 }
@@ -426,9 +462,14 @@ TEST_F(ModeSelector, NewRefusesANameInUseOrUnfitForAFile) {
       return Press(d, d.BitBtn1);
     });
     Ui.ExpectDialog<TfNewCat>([&](TfNewCat &n) {
-      n.edtName->setText(QString::fromUtf8(c.Name)); // as typed or pasted
-      n.edtDescription->setText(QString::fromStdString(c.Description));
-      return Press(n, n.BitBtn1);
+      // Pasted, as a tab or a tick cannot be typed into the box.
+      keyboard::Activate(n);
+      keyboard::Paste(QString::fromUtf8(c.Name));
+      keyboard::Tab();
+      keyboard::Paste(QString::fromStdString(c.Description));
+      EXPECT_EQ(c.Name, n.edtName->text().toStdString());
+      keyboard::Press(Qt::Key_Return);
+      return static_cast<TModalResult>(n.result());
     });
     Ui.ExpectInformation(c.Message);
     EXPECT_EQ("Currency", Show().FileName);

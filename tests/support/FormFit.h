@@ -2,7 +2,7 @@
 // What a user would find wrong with a form as it stands on the screen, with the fonts in use: a
 // caption that does not fit its control (a label, button, check box or group box cut off or
 // elided, a drop-down too narrow for its items), a control that reaches out of the area that holds
-// it, and a window title that the system shows with something added. Each fault names the form
+// it, a caption that another control lies over, and a window title that the system shows with something added. Each fault names the form
 // and the control, by its object name where it has one and always by its caption.
 //
 //   for (const std::string &fault : FormFitFaults(*form))
@@ -66,8 +66,8 @@ inline std::string Need(const QSize &needed, const QSize &has) {
 inline std::string LabelFault(const QLabel &label) {
   if (label.text().isEmpty() || label.textFormat() == Qt::RichText)
     return {};
-  const QRect room = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(),
-                                                   -label.margin());
+  const QRect room =
+      label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
   const QString text = label.buddy() ? Drawn(label.text()) : label.text();
   QSize needed;
   if (label.wordWrap()) {
@@ -147,10 +147,32 @@ inline std::string OutsideFault(const QWidget &control) {
   const QString caption = label ? label->text() : button ? button->text() : QString();
   std::ostringstream out;
   const QRect g = control.geometry();
-  out << Describe(control, caption) << " reaches out of its " << parent->metaObject()->className()
-      << ": at " << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height() << " in "
-      << parent->width() << 'x' << parent->height();
+  out << Describe(control, caption) << " reaches out of its " << parent->metaObject()->className() << ": at "
+      << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height() << " in " << parent->width() << 'x'
+      << parent->height();
   return out.str();
+}
+
+// A caption that another control of the same panel lies over is hidden where they meet.
+inline std::string OverlapFault(const QWidget &control, const QWidget &form) {
+  const bool captioned = qobject_cast<const QLabel *>(&control) || qobject_cast<const QAbstractButton *>(&control);
+  if (!captioned || !control.parentWidget())
+    return {};
+  for (const QObject *child : control.parentWidget()->children()) {
+    const auto *other = qobject_cast<const QWidget *>(child);
+    if (!other || other == &control || other->isWindow() || !other->isVisibleTo(&form) ||
+        !control.geometry().intersects(other->geometry()))
+      continue;
+    const auto *label = qobject_cast<const QLabel *>(&control);
+    const auto *button = qobject_cast<const QAbstractButton *>(&control);
+    std::ostringstream out;
+    out << Describe(control, label ? label->text() : button->text()) << " is covered by "
+        << other->metaObject()->className();
+    if (!other->objectName().isEmpty())
+      out << ' ' << other->objectName().toStdString();
+    return out.str();
+  }
+  return {};
 }
 
 // The title the window system shows: the platform adds the application's display name when one
@@ -182,6 +204,8 @@ inline std::vector<std::string> FormFitFaults(QWidget &form) {
     if (!control->isVisibleTo(&form) || control->isWindow() || IsPartOfAControl(*control, form))
       continue;
     std::string fault = OutsideFault(*control);
+    if (fault.empty())
+      fault = OverlapFault(*control, form);
     if (fault.empty()) {
       if (auto *label = qobject_cast<QLabel *>(control))
         fault = LabelFault(*label);

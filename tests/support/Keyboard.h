@@ -7,7 +7,7 @@
 //   Type("100");                // into whatever has the focus
 //   Press(Qt::Key_Tab);         // on to the next control
 //   Click(Form->btnClac);
-//   Choose(Form->dbcbAppend, "Deutsche Mark");  // opens the list, types the name, Enter
+//   Choose(Form->dbcbAppend, "Deutsche Mark");  // opens the list, arrows down to it, Enter
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -68,20 +68,21 @@ inline void Click(QWidget *control, Qt::MouseButton button = Qt::LeftButton) {
   QTest::mouseClick(control, button, Qt::NoModifier, control->rect().center());
 }
 
-// Opens a drop-down with a click, types the start of an item (the list jumps to it) and takes it
-// with Enter, as a user picks from a long list.
+// Opens a drop-down with a click, goes down the list with the arrow keys to item and takes it
+// with Enter.
 inline void Choose(QComboBox *combo, const QString &item) {
   ASSERT_GE(combo->findText(item), 0) << "no item " << item.toStdString();
   // An editable drop-down opens at its arrow; a click on its text only puts the cursor there.
-  const QPoint at = combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2)
-                                        : combo->rect().center();
+  const QPoint at =
+      combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2) : combo->rect().center();
   QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, at);
   QAbstractItemView *list = combo->view();
   ASSERT_TRUE(list->isVisible()) << "the list did not open";
   list->setFocus(Qt::PopupFocusReason);
-  for (const QChar c : item)
-    QTest::keyClicks(list, QString(c));
-  ASSERT_EQ(item, list->currentIndex().data().toString());
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < combo->count() && list->currentIndex().data().toString() != item; ++i)
+    QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(item.toStdString(), list->currentIndex().data().toString().toStdString());
   QTest::keyClick(list, Qt::Key_Return);
 }
 

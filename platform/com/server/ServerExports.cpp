@@ -21,7 +21,14 @@ TComServer &ThisServer() {
     return TComServer(ParseEmbeddedTypeLibrary(text, size),
                       ModuleFileOf(reinterpret_cast<const void *>(&ThisServer)));
   }();
-  static const bool classesAdded = (RegisterComClasses(server), true);
+  static const bool classesAdded = [] {
+#if VALUTRIX_COM_SERVER_NEVER_UNLOAD
+    // Qt keeps pointers into a library that used it: such a library stays for the process.
+    server.SetNeverUnload(true);
+#endif
+    RegisterComClasses(server);
+    return true;
+  }();
   (void)classesAdded;
   return server;
 }

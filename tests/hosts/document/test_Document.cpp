@@ -49,6 +49,8 @@ TEST(Document, FindAsTheAddInSearches) {
       {0, 0, "no", true, 0, false, true, false, "0,0"}, // only inside "now"
       {0, 0, "IRISH", true, 0, false, true, true, "29,34"},
       {0, 0, "5.\rirish", true, 0, false, false, true, "26,34"}, // across a paragraph mark
+      {38, 38, "5.\rirish", false, 0, false, false, true, "26,34"},
+      {38, 38, "ir£", false, 0, false, true, true, "35,38"},
       {0, 0, "euro", true, 1, false, false, false, "0,0"},
       {0, 0, "", true, 0, false, false, false, "0,0"},
   };
@@ -215,8 +217,26 @@ TEST(Document, InsertAfterTakesTheFormattingBeforeIt) {
   d.InsertAfter("<");
   EXPECT_EQ(d.FontFlagValue({0, 1}, FontFlag::Bold), WdTrue); // at a paragraph's start: the first character's
   d.Select(27 + 4, 27 + 4);
-  EXPECT_THROW(d.InsertAfter("a\rb"), Exception);
+  struct Refused {
+    const char *Text, *Message;
+  } const refused[] = {
+      {"a\rb", "A paragraph, cell or row mark cannot be inserted into the text"},
+      {"a\nb", "A paragraph, cell or row mark cannot be inserted into the text"},
+      {"x\a", "A paragraph, cell or row mark cannot be inserted into the text"},
+      {"\x01", "The character 1 cannot be inserted into the text"},
+      {"ok\x1b", "The character 27 cannot be inserted into the text"},
+  };
+  for (const Refused &r : refused) {
+    try {
+      d.InsertAfter(r.Text);
+      ADD_FAILURE() << "inserted " << r.Message;
+    } catch (const Exception &e) {
+      EXPECT_EQ(e.Message(), r.Message);
+    }
+  }
   EXPECT_EQ(d.TextOf({30, 32}), "\rN"); // nothing was inserted
+  d.InsertAfter("\t\v\f\x0e\x1e\x1f");  // breaks and special hyphens are text
+  EXPECT_EQ(d.Text(), "\t\v\f\x0e\x1e\x1f");
 }
 
 TEST(Document, ReplaceTakesTheFormattingOfTheFirstDeletedCharacter) {

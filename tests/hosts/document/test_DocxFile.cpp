@@ -212,6 +212,8 @@ TEST(DocxFile, ReadsStructuresIntoTheStory) {
       {"<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl><w:p/>",
        "||||\\r"},
       {"", "\\r"},
+      // control characters inside text are spaces; a symbol's code below 32 is in its font's area
+      {"<w:p><w:r><w:t>a&#13;b&#10;c&#7;d</w:t><w:sym w:char=\"D\"/></w:r></w:p>", "a b c d\xef\x80\x8d\\r"},
   };
   for (const Case &c : cases) {
     DocxFile file("made.docx", MakeDocx(c.Body));
@@ -237,10 +239,18 @@ TEST(DocxFile, RefusesBadPackagesWithTheFileAndPart) {
        at = bomb.find("PK\x01\x02", at + 4))
     if (bomb.compare(at + 46, 17, "word/document.xml") == 0)
       bomb.replace(at + 24, 4, "\xF0\xFF\xFF\xFF");
+  std::string deep = "<w:p>";
+  for (int i = 0; i < 300; ++i)
+    deep += "<w:hyperlink>";
+  for (int i = 0; i < 300; ++i)
+    deep += "</w:hyperlink>";
+  deep += "</w:p>";
   struct Case {
     std::string Bytes;
     const char *Message;
   } const cases[] = {
+      {MakeDocx(deep),
+       "Cannot open \"bad.docx\": word/document.xml: the elements nest deeper than 200 levels"},
       {"not a package", "Cannot open \"bad.docx\": not a zip package"},
       {"", "Cannot open \"bad.docx\": not a zip package"},
       {MakePackage({{"x.txt", "x"}}),
@@ -256,6 +266,9 @@ TEST(DocxFile, RefusesBadPackagesWithTheFileAndPart) {
       {MakePackage({{"_rels/.rels", PackageRels},
                     {"word/document.xml", "<!DOCTYPE d [<!ENTITY e \"x\">]>" + MainPart("<w:p/>")}}),
        "Cannot open \"bad.docx\": word/document.xml: a DOCTYPE is not allowed in a document part"},
+      {MakePackage({{"_rels/.rels", PackageRels},
+                    {"word/document.xml", MainPart("<w:p><w:r><w:t>\xff</w:t></w:r></w:p>")}}),
+       "Cannot open \"bad.docx\": word/document.xml: not UTF-8 text (byte 161)"},
       {MakePackage({{"_rels/.rels", PackageRels}, {"word/document.xml", "<other/>"}}),
        "Cannot open \"bad.docx\": word/document.xml: the part is not a document body"},
       {bomb, "Cannot open \"bad.docx\": word/document.xml: the entry claims 4294967280 bytes, more than a "
@@ -287,4 +300,66 @@ TEST(DocxFile, SavesAtomicallyAndReportsAFolderThatIsNotThere) {
   EXPECT_TRUE(FindText(reopened->GetDocument(), "DM 5,00 (€ 2,56)\x02"));
   EXPECT_THROW(file->Save(folder.File("missing/copy.docx")), Exception);
   EXPECT_EQ(std::filesystem::directory_iterator(folder.Path())->path().filename(), "copy.docx");
+}
+
+TEST(DocxFile, BreaksAndSpecialHyphensAreWrittenAsTheirElements) {
+  DocxFile file("made.docx", MakeDocx("<w:p><w:r><w:rPr><w:i/></w:rPr><w:t>ab</w:t></w:r></w:p>"));
+  Document d(file.ReadStory());
+  d.Select(1, 1);
+  d.InsertAfter(" \t\v\f\x0e\x1e\x1fz ");
+  std::string saved = file.PackageWith(d.GetStory());
+  EXPECT_EQ(PackageProblems(saved), "");
+  EXPECT_NE(
+      MainXml(saved).find("<w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\"> </w:t><w:tab/><w:br/><w:br "
+                          "w:type=\"page\"/><w:br w:type=\"column\"/><w:noBreakHyphen/><w:softHyphen/><w:t "
+                          "xml:space=\"preserve\">z </w:t></w:r>"),
+      std::string::npos)
+      << MainXml(saved);
+  Document again(DocxFile("made.docx", saved).ReadStory());
+  EXPECT_EQ(again.TextOf({0, again.GetStory().Size()}), d.TextOf({0, d.GetStory().Size()}));
+  EXPECT_EQ(again.FontFlagValue({0, 11}, FontFlag::Italic), WdTrue);
+}
+
+TEST(DocxFile, FontReadsWhatStylesGive) {
+  Document prices(DocxFile("prices.docx", ReadWholeFile(DocumentFixture("prices.docx"))).ReadStory());
+  EXPECT_EQ(prices.FontFlagValue({0, 5}, FontFlag::Bold), WdTrue); // a heading style makes it bold
+  EXPECT_EQ(prices.FontName({0, 5}), "DejaVu Sans");
+  EXPECT_EQ(prices.FontFlagValue({16, 20}, FontFlag::Bold), WdFalse);
+  EXPECT_EQ(prices.FontName({16, 20}), "DejaVu Serif");
+
+  const char *rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                     "relationships/styles\" Target=\"styles.xml\"/></Relationships>";
+  const char *styles =
+      "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Base\"/><w:u w:val=\"double\"/></w:rPr>"
+      "</w:rPrDefault></w:docDefaults>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Body\"><w:rPr><w:i/></w:rPr></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:basedOn "
+      "w:val=\"Loud\"/><w:rPr><w:b/></w:rPr></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Loud\"><w:basedOn w:val=\"Strong\"/>"
+      "<w:rPr><w:smallCaps/><w:b w:val=\"0\"/></w:rPr></w:style></w:styles>";
+  std::string package =
+      MakePackage({{"_rels/.rels", PackageRels},
+                   {"word/_rels/document.xml.rels", rels},
+                   {"word/styles.xml", styles},
+                   {"word/document.xml",
+                    MainPart("<w:p><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>ab</w:t></w:r>"
+                             "<w:r><w:rPr><w:i w:val=\"false\"/></w:rPr><w:t>cd</w:t></w:r></w:p>")}});
+  Document d(DocxFile("styled.docx", package).ReadStory());
+  struct Case {
+    std::size_t Start, End;
+    FontFlag Flag;
+    long Value;
+  } const cases[] = {
+      {0, 2, FontFlag::Bold, WdTrue},      // the character style over its base (a loop of bases ends)
+      {0, 2, FontFlag::SmallCaps, WdTrue}, // from the base style
+      {0, 2, FontFlag::Italic, WdTrue},    // from the default paragraph style
+      {2, 4, FontFlag::Italic, WdFalse},   // switched off on the run
+      {0, 4, FontFlag::Italic, WdUndefined},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(d.FontFlagValue({c.Start, c.End}, c.Flag), c.Value) << c.Start << "," << c.End;
+  EXPECT_EQ(d.FontName({0, 4}), "Base");
+  EXPECT_EQ(d.Underline({0, 4}), 3);
 }

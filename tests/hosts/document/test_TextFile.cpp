@@ -22,6 +22,7 @@ TEST(TextFile, OneParagraphALineAndTheFileWrittenBackAsItWas) {
       {"a\n\n", "a\\r\\r"},
       {"tab\there\f\n", "tab\there\f\\r"},
       {"\n", "\\r"},
+      {"mixed\rends\nhere\r\nlast", "mixed\\rends\\rhere\\rlast\\r"}, // each line keeps its own end
   };
   for (const Case &c : cases) {
     TextFile file("t.txt", c.Bytes);
@@ -43,6 +44,12 @@ TEST(TextFile, EditsKeepTheLineEndsAndTheByteOrderMark) {
   d.Select(3, 24);
   d.Delete(); // across the line end: the lines join
   EXPECT_EQ(file.BytesWith(d.GetStory()), "\xEF\xBB\xBFIR£econd line\r\n");
+
+  TextFile mixed("m.txt", "one\rtwo\nthree");
+  Document m(mixed.ReadStory());
+  m.Select(5, 9); // "wo" and the LF: the joined line ends as "three" did, without an end
+  m.Delete();
+  EXPECT_EQ(mixed.BytesWith(m.GetStory()), "one\rthree");
 }
 
 TEST(TextFile, RefusesWhatIsNotUtf8Text) {
@@ -76,4 +83,7 @@ TEST(TextFile, OpenedAndSavedByName) {
   file->Save();
   EXPECT_EQ(ReadWholeFile(path), "line one\n>line two\n");
   EXPECT_THROW(DocumentFile::Open(folder.File("none.txt")), EDocumentError);
+  std::weak_ptr<Document> held = file->SharedDocument();
+  file.reset();
+  EXPECT_TRUE(held.expired()); // closing the file ends its document
 }

@@ -4,31 +4,34 @@
 
 namespace {
 
-TEST(CellDisplay, GeneralFitsElevenCharacters) {
+TEST(CellDisplay, ShowsEachKindOfValueThroughItsFormat) {
   struct Case {
-    double Value;
+    TValue Value;
+    const char *Code;
+    bool Date1904;
     const char *Shown;
+    const char *Colour;
   };
   const Case cases[] = {
-      {0, "0"}, {1234.5, "1234.5"}, {-0.005, "-0.005"}, {1234567.891, "1234567.891"}, {1.0 / 3, "0.333333333"},
-      {-2.0 / 3, "-0.66666667"}, {12345678901, "12345678901"}, {123456789012, "1.23457E+11"},
-      {-123456789012, "-1.2346E+11"}, {1e-10, "1E-10"}, {0.000123, "0.000123"}, {1e100, "1E+100"},
-      {123456.7891234, "123456.7891"}, {99999999999.9, "1E+11"},
+      {TValue::MakeNumber(1234.5), "General", false, "1234.5", ""},
+      {TValue::MakeNumber(-42), "#,##0.00;[Red]-#,##0.00", false, "-42.00", "Red"},
+      {TValue::MakeNumber(1), "yyyy-mm-dd", false, "1900-01-01", ""},
+      {TValue::MakeNumber(1), "yyyy-mm-dd", true, "1904-01-02", ""},
+      {TValue::MakeText("abc"), "\"<\"@\">\"", false, "<abc>", ""},
+      {TValue::MakeText("abc"), "0.00", false, "abc", ""},
+      {TValue::MakeBoolean(true), "0.00", false, "TRUE", ""},
+      {TValue::MakeError("#DIV/0!"), "0.00", false, "#DIV/0!", ""},
+      {TValue{}, "0.00", false, "", ""},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(GeneralNumberText(c.Value), c.Shown) << c.Value;
-}
-
-TEST(CellDisplay, ShowsEachKindOfValue) {
-  TCell cell;
-  cell.Value = TValue::MakeBoolean(true);
-  EXPECT_EQ(ShownText(cell, false), "TRUE");
-  cell.Value = TValue::MakeError("#DIV/0!");
-  EXPECT_EQ(ShownText(cell, false), "#DIV/0!");
-  cell.Value = TValue::MakeText("  spaced ");
-  EXPECT_EQ(ShownText(cell, false), "  spaced ");
-  cell.Value = {};
-  EXPECT_EQ(ShownText(cell, false), "");
+  for (const Case &c : cases) {
+    TCell cell;
+    cell.Value = c.Value;
+    cell.FormatCode = c.Code;
+    const auto shown = ShownValue(cell, c.Date1904);
+    EXPECT_EQ(shown.Text, c.Shown) << c.Code;
+    EXPECT_EQ(shown.Colour, c.Colour) << c.Code;
+    EXPECT_EQ(ShownText(cell, c.Date1904), c.Shown) << c.Code;
+  }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "registry/RegistryFile.h"
 
 #include "ServerFixture.h"
+#include "server/Adder.h"
 
 #include <dlfcn.h>
 
@@ -217,6 +218,32 @@ TEST_F(RegisteredServer, TheFactoryAnswersOnlyItsOwnClassAndInterfaces) {
   factory.Reset();
   outer.Reset();
   dlclose(dll);
+}
+
+TEST_F(RegisteredServer, TheDualInterfacesMembersFollowIDispatchsSevenSlots) {
+  const TComPtr<IDispatch> object = CreateOleObject("VxTestServer.Adder");
+  const TComPtr<IAdder> adder = object.Query<IAdder>(IID_IAdder);
+  ASSERT_TRUE(adder);
+  EXPECT_EQ(static_cast<IDispatch *>(adder.Get()), object.Get()); // one object, one table
+  // Slot 8, counted from 1, is the first member of the table: get_Total.
+  using TGetTotal = HRESULT (*)(IAdder *, std::int32_t *);
+  void **table = *reinterpret_cast<void ***>(adder.Get());
+  double sum = 0;
+  ASSERT_EQ(adder->Add(2, 3, &sum), S_OK);
+  EXPECT_EQ(sum, 5.0);
+  std::int32_t total = 0;
+  ASSERT_EQ(reinterpret_cast<TGetTotal>(table[7])(adder.Get(), &total), S_OK);
+  EXPECT_EQ(total, 5);
+  // Through the table and late-bound, the member is the same.
+  EXPECT_EQ(TOleObject(object).Get("Total").AsInt(), 5);
+  SetErrorInfo(std::nullopt);
+  EXPECT_EQ(HResultName(adder->Raise("Cannot find the data files")), "E_UNEXPECTED");
+  const auto info = GetErrorInfo();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->Description, "Cannot find the data files");
+  EXPECT_EQ(info->Source, "VxTestServer.Adder");
+  EXPECT_EQ(info->HelpContext, 111000u);
+  EXPECT_EQ(HResultName(adder->RaiseCode()), "E_INVALIDARG");
 }
 
 TEST_F(ServerFixture, CreationFailuresSayWhatIsWrong) {

@@ -50,7 +50,8 @@ TEST(TypeLibText, ReadsEveryPartOfALibrary) {
             "method Add 2(A:R8,B:R8=VT_R8 1,Result:R8 retval,) "
             "method Describe 3(Text:BSTR,Upper:BOOL=VT_BOOL 0,Repeat:I4=VT_I4 1,Result:BSTR retval,) "
             "method Raise 4(Message:BSTR,) get Item 5(Index:I4,Value:BSTR retval,) "
-            "method RaiseCode 6() ");
+            "method RaiseCode 6() method Confirm 7(Text:BSTR,Answer:I4 retval,) "
+            "method Copy 8(Text:BSTR,) ");
   ASSERT_EQ(lib.Classes.size(), 1u);
   EXPECT_EQ(lib.Classes[0].Name, "Adder");
   EXPECT_TRUE(lib.Classes[0].Creatable);
