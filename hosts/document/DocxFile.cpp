@@ -6,6 +6,7 @@
 #include "document/DocxReader.h"
 #include "document/DocxStyles.h"
 #include "document/DocxWriter.h"
+#include "sysutils/Encoding.h"
 
 #include <vector>
 
