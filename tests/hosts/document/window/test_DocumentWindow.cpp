@@ -178,3 +178,48 @@ TEST_F(DocumentWindowTest, SaveWritesTheEditsAndTheRecentFilesRemember) {
   ASSERT_FALSE(recent->actions().isEmpty());
   EXPECT_EQ(Str(recent->actions().first()->text()), std::filesystem::absolute(File).string());
 }
+
+TEST_F(DocumentWindowTest, TheViewShowsWhatTheAddInSelectsInParagraphsAndCells) {
+  TOleObject app(Window->ApplicationObject());
+  const char *const texts[] = {"1998", "Licence", "IR£ 21.00", "Training 2", "IR£ 73.50", "Thank you"};
+  for (const char *text : texts) {
+    app.Object("Selection")
+        .Object("Find")
+        .Call("Execute", {}, {{"FindText", text}, {"Wrap", std::int32_t(1)}, {"MatchCase", true}});
+    ASSERT_EQ(app.Object("Selection").Get("Text").AsString(), text);
+    // The view follows at the next return to the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Str(Window->View()->textCursor().selectedText()) == text; }))
+        << text << ": the view shows " << Str(Window->View()->textCursor().selectedText());
+    // And back: the view's selection, handed to the document, is the same range.
+    std::string before = Selection();
+    Window->View()->setTextCursor(Window->View()->textCursor());
+    EXPECT_EQ(Selection(), before) << text;
+  }
+}
+
+TEST_F(DocumentWindowTest, AClickPutsTheInsertionPointAndShiftClickExtendsIt) {
+  QTextEdit *view = Window->View();
+  QString shown = view->toPlainText();
+  auto pointAt = [&](int pos) {
+    QTextCursor c(view->document());
+    c.setPosition(pos);
+    return view->cursorRect(c).center();
+  };
+  int licence = shown.indexOf("basic");
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(licence));
+  EXPECT_EQ(Selection(), "20,20");
+  EXPECT_EQ(Status(), "Line 2, Column 5");
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt(licence + 5));
+  EXPECT_EQ(Selection(), "20,25");
+  EXPECT_EQ(TOleObject(Window->ApplicationObject()).Object("Selection").Get("Text"), TVariant("basic"));
+}
+
+TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsRefusedAndTheOpenOneStays) {
+  std::string bad = Folder.File("bad.docx");
+  TempFolder::Write(bad, "not a zip at all");
+  Ui.ExpectError("Cannot open \"" + bad + "\": not a zip package");
+  EXPECT_FALSE(Window->OpenFile(bad));
+  Ui.Verify();
+  EXPECT_EQ(Window->FileName(), File);
+  EXPECT_TRUE(Window->View()->toPlainText().startsWith("Price list 1998"));
+}
