@@ -2,6 +2,7 @@
 
 #include "AmtNumberScannerU.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -241,17 +242,59 @@ std::string TAmtFmtExponential::IntegerMantissa() const {
   return number;
 }
 
+namespace {
+
+// The powers of ten most exponents ask for, each taken once from std::pow itself: a product
+// with a power from this table is the very product std::pow would give, only without its cost.
+constexpr int PowerTableReach = 64;
+
+long double PowerOfTen(int exponent) {
+  static const auto table = [] {
+    std::array<long double, 2 * PowerTableReach + 1> powers{};
+    for (int e = -PowerTableReach; e <= PowerTableReach; ++e)
+      powers[static_cast<std::size_t>(e + PowerTableReach)] = std::pow(10.0L, static_cast<long double>(e));
+    return powers;
+  }();
+  if (exponent < -PowerTableReach || exponent > PowerTableReach)
+    return std::pow(10.0L, static_cast<long double>(exponent));
+  return table[static_cast<std::size_t>(exponent + PowerTableReach)];
+}
+
+} // namespace
+
+int TAmtFmtExponential::Exponent(std::size_t expSign, std::size_t expDigits) const {
+  // A sign and up to nine plain digits always fit an int: read in place. Anything else (long
+  // runs, superscript or other characters) goes through the text and StrToInt's range check.
+  const std::u32string_view sign = D(expSign);
+  const std::u32string_view digits = D(expDigits);
+  const bool plainSign = sign.empty() || sign == U"+" || sign == U"-";
+  if (plainSign && !digits.empty() && digits.size() <= 9) {
+    int value = 0;
+    bool plain = true;
+    for (char32_t ch : digits) {
+      if (ch < U'0' || ch > U'9') {
+        plain = false;
+        break;
+      }
+      value = value * 10 + static_cast<int>(ch - U'0');
+    }
+    if (plain)
+      return sign == U"-" ? -value : value;
+  }
+  std::string exponentText;
+  for (char32_t ch : sign)
+    AddChar(exponentText, ch, false);
+  AddI(exponentText, expDigits, false);
+  return StrToInt(exponentText);
+}
+
 double TAmtFmtExponential::PowerValue(const std::string &mantissa, std::size_t expSign,
                                       std::size_t expDigits) const {
   const long double m = ReadMantissa(mantissa);
-  std::string exponentText;
-  for (char32_t ch : D(expSign))
-    AddChar(exponentText, ch, false);
-  AddI(exponentText, expDigits, false);
-  const int exponent = StrToInt(exponentText);
+  const int exponent = Exponent(expSign, expDigits);
   if (m == 0)
     return static_cast<double>(m); // zero times any power of ten, even one beyond range
-  const long double product = m * std::pow(10.0L, static_cast<long double>(exponent));
+  const long double product = m * PowerOfTen(exponent);
   const double value = static_cast<double>(product);
   if (!std::isfinite(value))
     throw EAmtOverflow("Floating point overflow");

@@ -134,6 +134,8 @@ public:
 protected:
   // mantissa times 10 to the power of the exponent, computed in extended precision.
   double PowerValue(const std::string &mantissa, std::size_t expSign, std::size_t expDigits) const;
+  // The exponent written in D(expSign) and D(expDigits). EConvertError beyond the int range.
+  int Exponent(std::size_t expSign, std::size_t expDigits) const;
   // Kind, the signs from D(mantissaSign) and D(exponentSign), and a pattern with the text
   // written between mantissa and exponent: the elements from patternFirst to patternLast.
   std::unique_ptr<TOutputFormat> MakeOutputFormat(std::uint8_t kind, std::size_t exponentSign,
