@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <random>
 #include <set>
 
 #include "AmtParserNumbersU.h"
@@ -304,6 +305,57 @@ TEST(AmtNumberParser, PowerValuesEqualTheExtendedPrecisionProductBitForBit) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(format.Value()), std::bit_cast<std::uint64_t>(expected))
           << format.Value() << " against " << expected;
     }
+}
+
+// Plain numbers read in place must give the very double that reading their text gives, bit for
+// bit: short and long digit runs on both sides of the 15 digits and 22 decimals read in place,
+// leading zeros, signs, groups, and both separator styles.
+TEST(AmtNumberParser, PlainValuesEqualReadingTheTextBitForBit) {
+  std::mt19937_64 random(17);
+  auto digits = [&](std::size_t count, bool nonZeroFirst) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+      text += static_cast<char>('0' + (nonZeroFirst && i == 0 ? 1 + random() % 9 : random() % 10));
+    return text;
+  };
+  for (const bool commaStyle : {false, true}) {
+    const char point = commaStyle ? ',' : '.';
+    const char group = commaStyle ? '.' : ',';
+    TAmtNumberParser parser;
+    parser.SetDecimalSeparator(static_cast<char32_t>(point));
+    parser.SetThousandSeparator(static_cast<char32_t>(group));
+    for (int round = 0; round < 4000; ++round) {
+      const std::size_t intDigits = random() % 19; // longer runs are read through the text
+      const std::size_t fracDigits = random() % 26;
+      const bool grouped = intDigits > 3 && random() % 2 == 0;
+      const char *const signs[] = {"", "-", "+"};
+      const std::string sign = signs[random() % 3];
+      if (intDigits == 0 && fracDigits == 0)
+        continue;
+      std::string integer = digits(intDigits, grouped || random() % 4 != 0);
+      std::string written = integer;
+      if (grouped)
+        for (std::size_t at = integer.size() % 3 == 0 ? 3 : integer.size() % 3; at < written.size(); at += 4)
+          written.insert(at, 1, group);
+      const std::string fraction = digits(fracDigits, false);
+      std::string text = sign + written;
+      std::string plain = (sign == "+" ? "" : sign) + (integer.empty() ? "0" : integer);
+      if (fracDigits > 0) {
+        text += point + fraction;
+        plain += "." + fraction;
+      }
+      SCOPED_TRACE("text: \"" + text + "\"");
+      double expected = 0;
+      std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+      parser.SetText(Utf8ToU32(text), AmtForward);
+      parser.FindNext();
+      ASSERT_TRUE(parser.Found);
+      ASSERT_EQ(U32ToUtf8(parser.MatchText), text);
+      const auto &format = static_cast<const TAmtNumberFormat &>(*parser.MatchFormat);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(format.Value()), std::bit_cast<std::uint64_t>(expected))
+          << format.Value() << " against " << expected;
+    }
+  }
 }
 
 TEST(AmtNumberParser, OutputFormatWritesTheNotationTheNumberWasFoundIn) {
