@@ -2,6 +2,7 @@
 
 #include "AmtNumberScannerU.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -150,6 +151,61 @@ double TAmtNumberFormat::ReadMantissa(const std::string &number) const {
   return value;
 }
 
+namespace {
+
+// The powers of ten a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int ExactDigits = 15; // below 2^53
+
+// Appends the digits of text to mantissa, leaving out the separator if given; false for any other
+// character, and for more digits than the text path reads in place (it reads longer runs itself).
+bool TakeDigits(std::u32string_view text, const char32_t *separator, std::uint64_t &mantissa,
+                int &significant) {
+  constexpr int Room = 18;
+  int count = 0;
+  for (char32_t ch : text) {
+    if (separator && ch == *separator)
+      continue;
+    if (++count > Room)
+      return false;
+    if (ch < U'0' || ch > U'9')
+      return false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(ch - U'0');
+    if (mantissa != 0 && ++significant > ExactDigits)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool TAmtNumberFormat::ExactMantissa(std::size_t intElement, std::size_t fracElement, double &value) const {
+  const std::u32string_view sign = D(0);
+  if (!(sign.empty() || sign == U"+" || sign == U"-"))
+    return false;
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  if (intElement != NoElement) {
+    // A separator that is itself a digit cannot be told from one: left to the text.
+    const char32_t separator = Parser->ThousandSeparatorInForce();
+    const std::u32string_view digits = D(intElement);
+    if (digits.empty() || AmtIsDigit(separator) || !TakeDigits(digits, &separator, mantissa, significant))
+      return false;
+  }
+  std::size_t decimals = 0;
+  if (fracElement != NoElement) {
+    const std::u32string_view digits = D(fracElement);
+    decimals = digits.size();
+    if (decimals >= std::size(ExactPowersOfTen) || !TakeDigits(digits, nullptr, mantissa, significant))
+      return false;
+  }
+  value = static_cast<double>(mantissa) / ExactPowersOfTen[decimals];
+  if (sign == U"-")
+    value = -value;
+  return true;
+}
+
 // ---- the plain formats ------------------------------------------------------------------------
 
 std::unique_ptr<TOutputFormat> TAmtFmtSimple::CreateOutputFormat() const {
@@ -165,6 +221,8 @@ TAmtFmtInt::TAmtFmtInt(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtInt::Value() const {
+  if (double value = 0; ExactMantissa(1, NoElement, value))
+    return value;
   std::string number;
   AddD(number, 0);
   AddI(number, 1);
@@ -177,6 +235,8 @@ TAmtFmtFInt::TAmtFmtFInt(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtFInt::Value() const {
+  if (double value = 0; ExactMantissa(1, NoElement, value))
+    return value;
   std::string number;
   AddD(number, 0);
   AddI(number, 1);
@@ -189,6 +249,8 @@ TAmtFmtFloat::TAmtFmtFloat(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtFloat::Value() const {
+  if (double value = 0; ExactMantissa(1, 3, value))
+    return value;
   std::string number;
   AddD(number, 0);
   AddI(number, 1);
@@ -203,6 +265,8 @@ TAmtFmtFFloat::TAmtFmtFFloat(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtFFloat::Value() const {
+  if (double value = 0; ExactMantissa(1, 3, value))
+    return value;
   std::string number;
   AddD(number, 0);
   AddI(number, 1);
@@ -217,6 +281,8 @@ TAmtFmtDecimal::TAmtFmtDecimal(TAmtParser *AParser) : TAmtFmtSimple(AParser) {
 }
 
 double TAmtFmtDecimal::Value() const {
+  if (double value = 0; ExactMantissa(NoElement, 2, value))
+    return value;
   std::string number;
   AddD(number, 0);
   AddChar(number, U'0');
@@ -241,17 +307,68 @@ std::string TAmtFmtExponential::IntegerMantissa() const {
   return number;
 }
 
-double TAmtFmtExponential::PowerValue(const std::string &mantissa, std::size_t expSign,
-                                      std::size_t expDigits) const {
-  const long double m = ReadMantissa(mantissa);
+namespace {
+
+// The powers of ten most exponents ask for, each taken once from std::pow itself: a product
+// with a power from this table is the very product std::pow would give, only without its cost.
+constexpr int PowerTableReach = 64;
+
+long double PowerOfTen(int exponent) {
+  static const auto table = [] {
+    std::array<long double, 2 * PowerTableReach + 1> powers{};
+    for (int e = -PowerTableReach; e <= PowerTableReach; ++e)
+      powers[static_cast<std::size_t>(e + PowerTableReach)] = std::pow(10.0L, static_cast<long double>(e));
+    return powers;
+  }();
+  if (exponent < -PowerTableReach || exponent > PowerTableReach)
+    return std::pow(10.0L, static_cast<long double>(exponent));
+  return table[static_cast<std::size_t>(exponent + PowerTableReach)];
+}
+
+} // namespace
+
+int TAmtFmtExponential::Exponent(std::size_t expSign, std::size_t expDigits) const {
+  // A sign and up to nine plain digits always fit an int: read in place. Anything else (long
+  // runs, superscript or other characters) goes through the text and StrToInt's range check.
+  const std::u32string_view sign = D(expSign);
+  const std::u32string_view digits = D(expDigits);
+  const bool plainSign = sign.empty() || sign == U"+" || sign == U"-";
+  if (plainSign && !digits.empty() && digits.size() <= 9) {
+    int value = 0;
+    bool plain = true;
+    for (char32_t ch : digits) {
+      if (ch < U'0' || ch > U'9') {
+        plain = false;
+        break;
+      }
+      value = value * 10 + static_cast<int>(ch - U'0');
+    }
+    if (plain)
+      return sign == U"-" ? -value : value;
+  }
   std::string exponentText;
-  for (char32_t ch : D(expSign))
+  for (char32_t ch : sign)
     AddChar(exponentText, ch, false);
   AddI(exponentText, expDigits, false);
-  const int exponent = StrToInt(exponentText);
+  return StrToInt(exponentText);
+}
+
+double TAmtFmtExponential::PointMantissaValue() const {
+  double value = 0;
+  return ExactMantissa(1, 3, value) ? value : ReadMantissa(PointMantissa());
+}
+
+double TAmtFmtExponential::IntegerMantissaValue() const {
+  double value = 0;
+  return ExactMantissa(1, NoElement, value) ? value : ReadMantissa(IntegerMantissa());
+}
+
+double TAmtFmtExponential::PowerValue(double mantissa, std::size_t expSign, std::size_t expDigits) const {
+  const long double m = mantissa;
+  const int exponent = Exponent(expSign, expDigits);
   if (m == 0)
     return static_cast<double>(m); // zero times any power of ten, even one beyond range
-  const long double product = m * std::pow(10.0L, static_cast<long double>(exponent));
+  const long double product = m * PowerOfTen(exponent);
   const double value = static_cast<double>(product);
   if (!std::isfinite(value))
     throw EAmtOverflow("Floating point overflow");
@@ -284,7 +401,7 @@ TAmtFmtExponential1::TAmtFmtExponential1(TAmtParser *AParser) : TAmtFmtExponenti
 }
 
 double TAmtFmtExponential1::Value() const {
-  return PowerValue(PointMantissa(), 5, 6);
+  return PowerValue(PointMantissaValue(), 5, 6);
 }
 
 std::unique_ptr<TOutputFormat> TAmtFmtExponential1::CreateOutputFormat() const {
@@ -298,7 +415,7 @@ TAmtFmtExponential2::TAmtFmtExponential2(TAmtParser *AParser) : TAmtFmtExponenti
 }
 
 double TAmtFmtExponential2::Value() const {
-  return PowerValue(IntegerMantissa(), 4, 5);
+  return PowerValue(IntegerMantissaValue(), 4, 5);
 }
 
 std::unique_ptr<TOutputFormat> TAmtFmtExponential2::CreateOutputFormat() const {
@@ -316,7 +433,7 @@ TAmtFmtExponential3::TAmtFmtExponential3(TAmtParser *AParser) : TAmtFmtExponenti
 }
 
 double TAmtFmtExponential3::Value() const {
-  return PowerValue(PointMantissa(), 8, 9);
+  return PowerValue(PointMantissaValue(), 8, 9);
 }
 
 std::unique_ptr<TOutputFormat> TAmtFmtExponential3::CreateOutputFormat() const {
@@ -334,7 +451,7 @@ TAmtFmtExponential4::TAmtFmtExponential4(TAmtParser *AParser) : TAmtFmtExponenti
 }
 
 double TAmtFmtExponential4::Value() const {
-  return PowerValue(IntegerMantissa(), 7, 8);
+  return PowerValue(IntegerMantissaValue(), 7, 8);
 }
 
 std::unique_ptr<TOutputFormat> TAmtFmtExponential4::CreateOutputFormat() const {

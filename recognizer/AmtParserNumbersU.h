@@ -87,6 +87,12 @@ protected:
   void AddD(std::string &out, std::size_t n) const;
   void AddI(std::string &out, std::size_t n, bool pointRead = true) const;
   double ReadMantissa(const std::string &number) const;
+  static constexpr std::size_t NoElement = static_cast<std::size_t>(-1);
+  // The value of the sign in element 0, the digits of intElement (group separators left out) and
+  // the decimals of fracElement (NoElement: none), read in place, when the digits are plain, at
+  // most 15 significant and at most 22 decimals: then both the digits and the power of ten are
+  // exact doubles and one division rounds as reading the text does. False for anything else.
+  bool ExactMantissa(std::size_t intElement, std::size_t fracElement, double &value) const;
   void AddElements(std::initializer_list<std::uint8_t> kinds);
   TAmtFETextBased &TextElement(std::size_t n) const;
 };
@@ -133,13 +139,17 @@ public:
 
 protected:
   // mantissa times 10 to the power of the exponent, computed in extended precision.
-  double PowerValue(const std::string &mantissa, std::size_t expSign, std::size_t expDigits) const;
+  double PowerValue(double mantissa, std::size_t expSign, std::size_t expDigits) const;
+  // The exponent written in D(expSign) and D(expDigits). EConvertError beyond the int range.
+  int Exponent(std::size_t expSign, std::size_t expDigits) const;
   // Kind, the signs from D(mantissaSign) and D(exponentSign), and a pattern with the text
   // written between mantissa and exponent: the elements from patternFirst to patternLast.
   std::unique_ptr<TOutputFormat> MakeOutputFormat(std::uint8_t kind, std::size_t exponentSign,
                                                   std::size_t patternFirst, std::size_t patternLast) const;
   std::string PointMantissa() const;   // D(0) + I(1) + DS + D(3)
   std::string IntegerMantissa() const; // D(0) + I(1)
+  double PointMantissaValue() const;   // their values
+  double IntegerMantissaValue() const;
 };
 
 class TAmtFmtExponentialScientific : public TAmtFmtExponential {

@@ -68,10 +68,6 @@ void TAmtFormatElement::AppendChar(char32_t Ch) {
 
 // ---- TAmtFormat -------------------------------------------------------------------------------
 
-int TAmtFormat::FirstInScanOrder() const {
-  return Parser->Direction == AmtForward ? 0 : static_cast<int>(Elements.size()) - 1;
-}
-
 void TAmtFormat::ResetElements() {
   State = msReady;
   // Elements are offered characters only at CurrentIndex, so only those between the index an

@@ -100,14 +100,8 @@ public:
   TAmtFormat(const TAmtFormat &) = delete;
   TAmtFormat &operator=(const TAmtFormat &) = delete;
 
-  void Reset() {
-    // Nothing offered since the last reset (a text scanned by the shortcut leaves most formats
-    // so): only the direction may have changed.
-    if (FResetCount == Elements.size() && State == TAmtMatchState::msReady && FFedHigh < 0)
-      CurrentIndex = FirstInScanOrder();
-    else
-      ResetElements();
-  }
+  // Inline below the parser: it runs for every format on every new text.
+  void Reset();
   void Feed(char32_t Ch);
   std::u32string GetMatchedText() const;
   std::size_t GetMatchedLength() const;
@@ -127,7 +121,7 @@ private:
   friend class TAmtBackwardScanner;
   friend class TAmtNumberReader;
   bool IsLastInScanOrder() const;
-  int FirstInScanOrder() const;
+  inline int FirstInScanOrder() const;
   void ResetElements();
   // The elements that hold the match: from the first to CurrentIndex forward, from CurrentIndex
   // to the last backward.
@@ -261,4 +255,17 @@ private:
 inline std::u32string_view TAmtFormatElement::Data() const {
   Parser->FillPendingMatch();
   return FData.View();
+}
+
+inline int TAmtFormat::FirstInScanOrder() const {
+  return Parser->Direction == AmtForward ? 0 : static_cast<int>(Elements.size()) - 1;
+}
+
+inline void TAmtFormat::Reset() {
+  // Nothing offered since the last reset (a text scanned by the shortcut leaves most formats
+  // so): only the direction may have changed.
+  if (FFedHigh < 0 && State == TAmtMatchState::msReady && FResetCount == Elements.size())
+    CurrentIndex = FirstInScanOrder();
+  else
+    ResetElements();
 }

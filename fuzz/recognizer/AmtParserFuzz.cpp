@@ -20,7 +20,8 @@
 
 namespace {
 
-// Texts up to this many bytes are scanned element by element too.
+// Texts up to this many bytes are scanned element by element too. fuzz/recognizer/options keeps
+// inputs to this length and the settings byte: a longer one is checked, never compared.
 constexpr std::size_t PlainLimit = 128;
 
 void Require(bool condition, const char *what) {

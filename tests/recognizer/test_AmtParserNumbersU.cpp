@@ -2,6 +2,10 @@
 // write a number the way each was found.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <random>
 #include <set>
 
 #include "AmtParserNumbersU.h"
@@ -250,6 +254,108 @@ TEST(AmtNumberParser, ExtremeExponentsWithinRange) {
   EXPECT_EQ(CollectValues(parser, "1.5e308", AmtForward), std::vector<double>{1.5e308});
   EXPECT_EQ(CollectValues(parser, "9223372036854775807", AmtForward),
             std::vector<double>{9223372036854775807.0});
+}
+
+// The exponent read in place and the powers of ten kept in a table must give the very double
+// the extended-precision product with std::pow gives, bit for bit: on both sides of the table's
+// reach, for exponents with signs and leading zeros, and for ones too long to read in place.
+TEST(AmtNumberParser, PowerValuesEqualTheExtendedPrecisionProductBitForBit) {
+  const std::string mantissas[] = {"1",
+                                   "1.5",
+                                   "7",
+                                   "9.999999999999999",
+                                   "123456789012345678",
+                                   "0.1",
+                                   "4.9406564584124654",
+                                   "2.2250738585072014",
+                                   "3"};
+  struct Exponent {
+    std::string Text;
+    int Value;
+  };
+  std::vector<Exponent> exponents;
+  for (int e = -80; e <= 80; ++e)
+    exponents.push_back({std::to_string(e), e});
+  exponents.push_back({"+22", 22});
+  exponents.push_back({"-000000005", -5}); // nine digits: read in place
+  exponents.push_back({"0000000064", 64}); // ten digits: read through the text
+  exponents.push_back({"-0000000065", -65});
+  exponents.push_back({"-0", 0});
+  exponents.push_back({"300", 300});
+  exponents.push_back({"-320", -320});
+  TAmtNumberParser parser;
+  for (const std::string &mantissa : mantissas)
+    for (const Exponent &exponent : exponents) {
+      const std::string text = mantissa + "e" + exponent.Text;
+      SCOPED_TRACE("text: \"" + text + "\"");
+      double m = 0;
+      std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), m);
+      const long double product =
+          static_cast<long double>(m) * std::pow(10.0L, static_cast<long double>(exponent.Value));
+      const double expected = static_cast<double>(product);
+      parser.SetText(Utf8ToU32(text), AmtForward);
+      parser.FindNext();
+      ASSERT_TRUE(parser.Found);
+      ASSERT_EQ(U32ToUtf8(parser.MatchText), text);
+      const auto &format = static_cast<const TAmtNumberFormat &>(*parser.MatchFormat);
+      if (!std::isfinite(expected)) {
+        EXPECT_THROW(format.Value(), Exception);
+        continue;
+      }
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(format.Value()), std::bit_cast<std::uint64_t>(expected))
+          << format.Value() << " against " << expected;
+    }
+}
+
+// Plain numbers read in place must give the very double that reading their text gives, bit for
+// bit: short and long digit runs on both sides of the 15 digits and 22 decimals read in place,
+// leading zeros, signs, groups, and both separator styles.
+TEST(AmtNumberParser, PlainValuesEqualReadingTheTextBitForBit) {
+  std::mt19937_64 random(17);
+  auto digits = [&](std::size_t count, bool nonZeroFirst) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+      text += static_cast<char>('0' + (nonZeroFirst && i == 0 ? 1 + random() % 9 : random() % 10));
+    return text;
+  };
+  for (const bool commaStyle : {false, true}) {
+    const char point = commaStyle ? ',' : '.';
+    const char group = commaStyle ? '.' : ',';
+    TAmtNumberParser parser;
+    parser.SetDecimalSeparator(static_cast<char32_t>(point));
+    parser.SetThousandSeparator(static_cast<char32_t>(group));
+    for (int round = 0; round < 4000; ++round) {
+      const std::size_t intDigits = random() % 19; // longer runs are read through the text
+      const std::size_t fracDigits = random() % 26;
+      const bool grouped = intDigits > 3 && random() % 2 == 0;
+      const char *const signs[] = {"", "-", "+"};
+      const std::string sign = signs[random() % 3];
+      if (intDigits == 0 && fracDigits == 0)
+        continue;
+      std::string integer = digits(intDigits, grouped || random() % 4 != 0);
+      std::string written = integer;
+      if (grouped)
+        for (std::size_t at = integer.size() % 3 == 0 ? 3 : integer.size() % 3; at < written.size(); at += 4)
+          written.insert(at, 1, group);
+      const std::string fraction = digits(fracDigits, false);
+      std::string text = sign + written;
+      std::string plain = (sign == "+" ? "" : sign) + (integer.empty() ? "0" : integer);
+      if (fracDigits > 0) {
+        text += point + fraction;
+        plain += "." + fraction;
+      }
+      SCOPED_TRACE("text: \"" + text + "\"");
+      double expected = 0;
+      std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+      parser.SetText(Utf8ToU32(text), AmtForward);
+      parser.FindNext();
+      ASSERT_TRUE(parser.Found);
+      ASSERT_EQ(U32ToUtf8(parser.MatchText), text);
+      const auto &format = static_cast<const TAmtNumberFormat &>(*parser.MatchFormat);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(format.Value()), std::bit_cast<std::uint64_t>(expected))
+          << format.Value() << " against " << expected;
+    }
+  }
 }
 
 TEST(AmtNumberParser, OutputFormatWritesTheNotationTheNumberWasFoundIn) {
