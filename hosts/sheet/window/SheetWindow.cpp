@@ -27,7 +27,7 @@ namespace {
 
 const char *const RecentKey = "Software\\Valutrix\\Sheet\\Recent";
 constexpr int RecentCount = 4;
-const char *const FileFilter = "Workbooks (*.xlsx *.csv);;Excel workbooks (*.xlsx);;Comma-separated text (*.csv)";
+const char *const FileFilter = "Workbooks (*.xlsx *.csv);;Office Open XML workbooks (*.xlsx);;Comma-separated text (*.csv)";
 
 std::string BaseName(const std::string &fileName) { return std::filesystem::path(fileName).filename().string(); }
 
