@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -52,6 +53,18 @@ TAddinQuestion::TAddinQuestion(QWidget *owner, const QString &caption, QSize cli
   FormCreate();
 }
 
+void TAddinQuestion::FitTexts() {
+  const int textWidth = width() - 16;
+  const int h1 = std::max(StaticText1->height(), StaticText1->heightForWidth(textWidth));
+  const int h2 = std::max(StaticText2->height(), StaticText2->heightForWidth(textWidth));
+  StaticText1->setGeometry(8, 8, textWidth, h1);
+  StaticText2->setGeometry(8, 8 + h1 + 4, textWidth, h2);
+  const int bottom = 8 + h1 + 4 + h2 + 6;
+  for (QPushButton *button : {BitBtn1, BitBtn2, BitBtn3})
+    button->move(button->x(), bottom);
+  setFixedSize(width(), bottom + 33);
+}
+
 void TAddinQuestion::FormCreate() { HelpFile = GetInstallFolder() + "/VALUTRIX.HLP"; }
 
 void TAddinQuestion::BitBtn3Click() { ShowHelpContext(HelpTopic); }
@@ -62,6 +75,7 @@ TfrmConvertDependencies::TfrmConvertDependencies(QWidget *owner)
       "If you wish to convert the selected cells only, please ensure that the dependent cells are adjusted "
       "manually later, as otherwise incorrect values may be calculated/displayed.  "));
   StaticText2->setText(QStringLiteral("Do you wish to convert the selected cells only?"));
+  FitTexts();
 }
 
 TfrmInsetRowColDialog::TfrmInsetRowColDialog(QWidget *owner)
@@ -71,6 +85,7 @@ TfrmInsetRowColDialog::TfrmInsetRowColDialog(QWidget *owner)
       "cell references in formulae elsewhere in the sheet to change.  Such changes may introduce errors in "
       "formulae calculations."));
   StaticText2->setText(QStringLiteral("Do you wish to continue?"));
+  FitTexts();
 }
 
 bool AskConvertSelectedOnly(QWidget *owner) { return AskYes<TfrmConvertDependencies>(owner); }

@@ -15,6 +15,8 @@ public:
   TAddinQuestion(QWidget *owner, const QString &caption, QSize clientSize, int helpTopic);
 
   void FormCreate();  // the help file of the installation folder
+  // Grows the texts to what they need with the font in use, and the dialog with them.
+  void FitTexts();
   void BitBtn3Click(); // help on the question
 
   QLabel *StaticText1;

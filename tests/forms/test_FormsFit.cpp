@@ -2,7 +2,10 @@
 // use, no control reaching out of its window, no title with anything added. Each is checked as it
 // stands when the user meets it: the programs' windows with their data loaded (captions are filled
 // in from the mode's words) and every panel the user can open shown.
+#include "AddinQuestions.h"
 #include "Application.h"
+#include "SheetWindow.h"
+#include "document/window/DocumentWindow.h"
 #include "QtPorts.h"
 #include "StylePicker.h"
 #include "dmuNumisel.h"
@@ -34,6 +37,7 @@ void ExpectFit(const FormCase &c) {
   SCOPED_TRACE(c.Name);
   ASSERT_NE(nullptr, c.Form);
   c.Form->show();
+  QCoreApplication::sendPostedEvents(); // the layouts a window asks for when it is shown
   for (const std::string &fault : formfit::FormFitFaults(*c.Form))
     ADD_FAILURE() << fault;
   c.Form->hide();
@@ -128,6 +132,23 @@ TEST_F(FormsFit, TheSharedDialogsAndMessageBoxes) {
       {"About box", &about},
       {"style picker", &stylePicker},
       {"message box", question.Box.get()},
+  };
+  for (const FormCase &c : cases)
+    ExpectFit(c);
+}
+
+// The spreadsheet add-in's two questions and the two office hosts' windows, as the user first meets
+// them: the hosts with no file open.
+TEST_F(FormsFit, TheAddinQuestionsAndTheHostWindows) {
+  TfrmConvertDependencies dependencies;
+  TfrmInsetRowColDialog insertRowCol;
+  document::DocumentWindow documentWindow;
+  TSheetWindow sheetWindow;
+  const FormCase cases[] = {
+      {"convert dependencies question", &dependencies},
+      {"insert row or column question", &insertRowCol},
+      {"document host window", &documentWindow},
+      {"spreadsheet host window", &sheetWindow},
   };
   for (const FormCase &c : cases)
     ExpectFit(c);

@@ -57,7 +57,12 @@ TEST(AddinQuestions, TextsSizesAndHelp) {
     SCOPED_TRACE(q.Caption);
     Answer(ui, q, [&](TAddinQuestion &d) {
       EXPECT_EQ(q.Caption, d.windowTitle().toStdString());
-      EXPECT_EQ(q.Size, d.size());
+      // The width is the dialog's own; it grows taller only as far as its texts need with the font
+      // in use, so that no line of the question is cut off.
+      EXPECT_EQ(q.Size.width(), d.width());
+      EXPECT_LE(q.Size.height(), d.height());
+      EXPECT_GE(d.StaticText2->y(), d.StaticText1->geometry().bottom());
+      EXPECT_GE(d.BitBtn1->y(), d.StaticText2->geometry().bottom());
       EXPECT_EQ(q.Text1, d.StaticText1->text().toStdString());
       EXPECT_EQ(q.Text2, d.StaticText2->text().toStdString());
       EXPECT_EQ("Arial", d.StaticText1->font().family().toStdString());
