@@ -14,6 +14,8 @@
 #include "fuAboutUS.h"
 #include "zelEuroConvert.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -91,7 +93,8 @@ void TFConvererOptions::CreateControls() {
   cbxConvertMode = new QComboBox(this);
   cbxConvertMode->addItems({QStringLiteral("Convert Selection"), QStringLiteral("Create New Sheet"),
                             QStringLiteral("Insert A New Row/Column")});
-  cbxConvertMode->setGeometry(42, 82, 150, 22);
+  // As wide as its longest item needs with the font in use, up to the Help button.
+  cbxConvertMode->setGeometry(42, 82, std::clamp(cbxConvertMode->sizeHint().width(), 150, 280), 22);
   cbbDecimals = new QComboBox(this);
   cbbDecimals->setEditable(true);
   cbbDecimals->setInsertPolicy(QComboBox::NoInsert);
@@ -99,6 +102,11 @@ void TFConvererOptions::CreateControls() {
   cbbDecimals->setGeometry(330, 30, 49, 22);
   Label6 = MakeLabel(this, QStringLiteral("Decimals"), {280, 30, 48, 22});
   cbxInsertCurr = MakeCheckBox(this, QStringLiteral("&Insert Symbol"), {280, 56, 100, 22});
+  // The caption ends at its box and the check box at the dialog's edge, whatever the font needs.
+  const int decimalsWidth = std::max(48, Label6->sizeHint().width());
+  Label6->setGeometry(328 - decimalsWidth, 30, decimalsWidth, 22);
+  const int insertWidth = std::max(100, cbxInsertCurr->sizeHint().width());
+  cbxInsertCurr->setGeometry(std::min(280, 379 - insertWidth), 56, insertWidth, 22);
   cbConvertDependencies = MakeCheckBox(this, QStringLiteral("Always convert dependent cells"), {4, 108, 200, 18});
   cbConvertDependencies->setChecked(true);
   cbxShowOptions = MakeCheckBox(this, QStringLiteral("&Show options before converting."), {4, 126, 200, 18});

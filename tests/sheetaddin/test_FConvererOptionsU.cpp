@@ -11,6 +11,7 @@
 #include "fuAboutUS.h"
 #include "zelEuroConvert.h"
 
+#include "../support/FormFit.h"
 #include "../support/Keyboard.h"
 #include "../support/ModeSelectorAnswer.h"
 #include "AddinFixture.h"
@@ -111,6 +112,18 @@ TEST_F(OptionsTest, OkReturnsTheChoicesAndCancelKeepsThem) {
     EXPECT_EQ("FF", Engine.ToSymbol()); // in the engine either way
     Settings.ReplaceUnit = "Euro";
   }
+  Ui.Verify();
+}
+
+// As the user first sees it, with the mode's units filled in: no caption cut off with the fonts in
+// use, nothing outside the dialog, and the title exactly the dialog's own.
+TEST_F(OptionsTest, EveryCaptionFitsAsShown) {
+  Expect([](TFConvererOptions &d) {
+    for (const std::string &fault : formfit::FormFitFaults(d))
+      ADD_FAILURE() << fault;
+    Click(d.btnClose);
+  });
+  ASSERT_TRUE(Show());
   Ui.Verify();
 }
 
