@@ -103,17 +103,12 @@ void PrintCell(std::ostream &out, const TWorkbook &book, const TSheet &sheet, TC
 } // namespace
 
 int RunCellsCommand(TCommandContext &ctx) {
-  TCellsArgs args;
-  try {
-    args = ParseArgs(ctx.Args);
-  } catch (const EUsageError &e) {
-    ctx.Err << "valutrix cells: " << e.Message() << "\n" << Usage;
-    return ExitUsage;
-  }
-  if (args.Help) {
-    ctx.Out << Usage;
-    return ExitOk;
-  }
+  int status = ExitOk;
+  const std::optional<TCellsArgs> parsed =
+      ParseCommandArgs(ctx, "valutrix cells", Usage, status, [&] { return ParseArgs(ctx.Args); });
+  if (!parsed)
+    return status;
+  const TCellsArgs &args = *parsed;
   try {
     const auto book = LoadWorkbook(args.File);
     int only = -1;

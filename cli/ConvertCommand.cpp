@@ -217,16 +217,11 @@ int Convert(const TConvertArgs &args, std::ostream &out, std::ostream &err) {
 } // namespace
 
 int RunConvertCommand(TCommandContext &ctx) {
-  TConvertArgs args;
-  try {
-    args = ParseArguments(ctx.Args);
-  } catch (const EUsageError &e) {
-    ctx.Err << "convert: " << e.Message() << "\n" << Usage;
-    return ExitUsage;
-  }
-  if (args.Help) {
-    ctx.Out << Usage;
-    return ExitOk;
-  }
+  int status = ExitOk;
+  const std::optional<TConvertArgs> parsed =
+      ParseCommandArgs(ctx, "convert", Usage, status, [&] { return ParseArguments(ctx.Args); });
+  if (!parsed)
+    return status;
+  const TConvertArgs &args = *parsed;
   return RunGuarded("convert", ctx.Err, [&] { return Convert(args, ctx.Out, ctx.Err); });
 }

@@ -97,17 +97,12 @@ void PrintSettings(const TDMConfigRec &rec, std::ostream &out) {
 // The common frame of the three commands: arguments, help, session, errors.
 int RunDataCommand(TCommandContext &ctx, const char *name, const char *usage, bool takesMode,
                    const std::function<void(TDataSession &)> &print) {
-  TDataArgs args;
-  try {
-    args = ParseDataArgs(ctx.Args, takesMode);
-  } catch (const EUsageError &e) {
-    ctx.Err << name << ": " << e.Message() << "\n" << usage;
-    return ExitUsage;
-  }
-  if (args.Help) {
-    ctx.Out << usage;
-    return ExitOk;
-  }
+  int status = ExitOk;
+  const std::optional<TDataArgs> parsed =
+      ParseCommandArgs(ctx, name, usage, status, [&] { return ParseDataArgs(ctx.Args, takesMode); });
+  if (!parsed)
+    return status;
+  const TDataArgs &args = *parsed;
   return RunGuarded(name, ctx.Err, [&] {
     TDataSession session(args.DataFolder);
     session.Load(args.Mode);

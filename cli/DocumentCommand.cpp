@@ -229,16 +229,11 @@ int ConvertDocument(const TDocumentArgs &args, std::ostream &out) {
 } // namespace
 
 int RunDocumentCommand(TCommandContext &ctx) {
-  TDocumentArgs args;
-  try {
-    args = ParseArguments(ctx.Args);
-  } catch (const EUsageError &e) {
-    ctx.Err << "valutrix document: " << e.Message() << "\n" << Usage;
-    return ExitUsage;
-  }
-  if (args.Help) {
-    ctx.Out << Usage;
-    return ExitOk;
-  }
+  int status = ExitOk;
+  const std::optional<TDocumentArgs> parsed =
+      ParseCommandArgs(ctx, "valutrix document", Usage, status, [&] { return ParseArguments(ctx.Args); });
+  if (!parsed)
+    return status;
+  const TDocumentArgs &args = *parsed;
   return RunGuarded("valutrix document", ctx.Err, [&] { return ConvertDocument(args, ctx.Out); });
 }
