@@ -29,7 +29,6 @@ namespace calculator {
 
 namespace {
 
-const QColor Navy(0, 0, 128);
 const QString AutoClipboard = QStringLiteral("Auto Clipboard");
 
 // The unit of the unit table's current row, as the labels and the engine need it.
@@ -55,18 +54,6 @@ void ShowSymbol(QLabel *label, const TUnitRow &unit) {
   font.setFamily(QString::fromStdString(unit.TextBased ? std::string("MS Sans Serif") : unit.Font));
   label->setFont(font);
   label->setText(QString::fromStdString(unit.Text));
-}
-
-// The captions of the window's title strip: white on navy.
-void PaintOnNavy(QLabel *label, bool bold) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, Navy);
-  palette.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(palette);
-  label->setAutoFillBackground(true);
-  QFont font = label->font();
-  font.setBold(bold);
-  label->setFont(font);
 }
 
 QLineEdit *MakeLargeEdit(QWidget *parent, QRect place) {

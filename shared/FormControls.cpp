@@ -1,11 +1,24 @@
 #include "FormControls.h"
 
+#include <QPalette>
+
 #include <algorithm>
 
 QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place) {
   auto *label = new QLabel(caption, parent);
   label->setGeometry(place);
   return label;
+}
+
+void PaintOnNavy(QLabel *label, bool bold) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, QColor(0, 0, 128));
+  palette.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(palette);
+  label->setAutoFillBackground(true);
+  QFont font = label->font();
+  font.setBold(bold);
+  label->setFont(font);
 }
 
 QLabel *MakeAutoSizeLabel(QWidget *parent, const QString &caption, int x, int y) {

@@ -11,6 +11,9 @@
 // A label with a fixed place.
 QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place);
 
+// The captions of the product's title strips: white on navy, bold or not.
+void PaintOnNavy(QLabel *label, bool bold);
+
 // A label that sizes itself to its caption, its top left corner at x, y.
 QLabel *MakeAutoSizeLabel(QWidget *parent, const QString &caption, int x, int y);
 

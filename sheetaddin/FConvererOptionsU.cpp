@@ -25,18 +25,6 @@
 
 namespace {
 
-const QColor Navy(0, 0, 128);
-
-void PaintWhiteOnNavy(QLabel *label, bool bold) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, Navy);
-  palette.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(palette);
-  label->setAutoFillBackground(true);
-  QFont font = label->font();
-  font.setBold(bold);
-  label->setFont(font);
-}
 
 QLabel *MakeSymbolLabel(QWidget *parent, QRect place) {
   QLabel *label = MakeLabel(parent, QString(), place);
@@ -75,21 +63,21 @@ void TFConvererOptions::CreateControls() {
   btnMode = MakeButton<QToolButton>(this, QStringLiteral("&Mode"), {4, 4, 50, 22});
   btnMode->setFocusPolicy(Qt::NoFocus);
   lblMode = MakeLabel(this, QString(), {58, 4, 220, 22});
-  PaintWhiteOnNavy(lblMode, false);
+  PaintOnNavy(lblMode, false);
   btnUpdate = MakeButton<QPushButton>(this, QStringLiteral("Update Data"), {284, 4, 95, 22});
   Label1 = MakeLabel(this, QStringLiteral("From"), {4, 30, 36, 22});
-  PaintWhiteOnNavy(Label1, true);
+  PaintOnNavy(Label1, true);
   dbcFind = new TDBLookupComboBox(this);
   dbcFind->setGeometry(42, 30, 150, 22);
   lblFindCurr = MakeSymbolLabel(this, {194, 30, 40, 22});
   btnFlip = MakeButton<QPushButton>(this, QStringLiteral("Fli&p"), {236, 30, 36, 22});
   lblAppend = MakeLabel(this, QStringLiteral("To"), {4, 56, 36, 22});
-  PaintWhiteOnNavy(lblAppend, true);
+  PaintOnNavy(lblAppend, true);
   dbcbAppend = new TDBLookupComboBox(this);
   dbcbAppend->setGeometry(42, 56, 150, 22);
   lblAppCurr = MakeSymbolLabel(this, {194, 56, 40, 22});
   Label3 = MakeLabel(this, QStringLiteral("Mode"), {4, 82, 36, 22});
-  PaintWhiteOnNavy(Label3, true);
+  PaintOnNavy(Label3, true);
   cbxConvertMode = new QComboBox(this);
   cbxConvertMode->addItems({QStringLiteral("Convert Selection"), QStringLiteral("Create New Sheet"),
                             QStringLiteral("Insert A New Row/Column")});
