@@ -87,16 +87,22 @@ std::string PartText(const TFormatElement &element, const TFormatSection &sectio
 
 } // namespace
 
-std::optional<std::string> RenderDateSection(const TFormatSection &section, double serial, TDateSystem system) {
+std::optional<std::string> RenderDateSection(const TFormatSection &section, double serial, TDateSystem system,
+                                             std::size_t &fillAt) {
   const auto moment = Split(serial, section.SecondDecimals, system);
   if (!moment)
     return std::nullopt;
   std::string text;
+  bool filled = false;
   for (const TFormatElement &element : section.Elements) {
     if (element.Kind == TElementKind::Date)
       text += PartText(element, section, *moment);
     else if (element.Kind == TElementKind::Literal || element.Kind == TElementKind::Skip)
       text += element.Text;
+    else if (element.Kind == TElementKind::Fill && !filled) {
+      fillAt = text.size();
+      filled = true;
+    }
   }
   return text;
 }

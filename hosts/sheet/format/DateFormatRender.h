@@ -11,7 +11,8 @@
 namespace sheetformat {
 
 // The shown text; nullopt when the serial lies outside the dates the system can show (the
-// spreadsheet fills such a cell with '#').
-std::optional<std::string> RenderDateSection(const TFormatSection &section, double serial, TDateSystem system);
+// spreadsheet fills such a cell with '#'). fillAt receives the place of the first fill character.
+std::optional<std::string> RenderDateSection(const TFormatSection &section, double serial, TDateSystem system,
+                                             std::size_t &fillAt);
 
 } // namespace sheetformat

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "sheet/format/DateFormatRender.h"
@@ -26,6 +27,7 @@ public:
   bool BlankFraction = false; // a whole number through a fraction: numerator and denominator blank
   double GeneralValue = 0;
   int GeneralWidth = kGeneralWidth;
+  std::optional<std::size_t> FillAt; // set by Write at the first fill character
 
   std::string Write() {
     const int lastSignificant = LastSignificantDecimal();
@@ -66,6 +68,10 @@ public:
       case TElementKind::Point:
       case TElementKind::Literal:
       case TElementKind::Skip: out += e.Text; break;
+      case TElementKind::Fill:
+        if (!FillAt)
+          FillAt = out.size();
+        break;
       default: break;
       }
     }
@@ -229,15 +235,21 @@ bool PrepareDigits(TNumberWriter &writer, const TFormatSection &section, const T
   return !fixed.IsZero();
 }
 
-TShownValue ShowSection(const TFormatSection &section, double value, bool minus, TDateSystem system) {
-  TShownValue shown{{}, section.Colour, {}};
+std::string FirstFill(const TFormatSection &section) {
   for (const TFormatElement &e : section.Elements)
-    if (e.Kind == TElementKind::Fill && shown.Fill.empty())
-      shown.Fill = e.Text;
+    if (e.Kind == TElementKind::Fill)
+      return e.Text;
+  return {};
+}
+
+TShownValue ShowSection(const TFormatSection &section, double value, bool minus, TDateSystem system) {
+  TShownValue shown{{}, section.Colour, FirstFill(section), 0};
   const double magnitude = std::fabs(value);
   if (section.Kind == TSectionKind::Date) {
-    const auto text = minus ? std::nullopt : RenderDateSection(section, magnitude, system);
+    const auto text = minus ? std::nullopt : RenderDateSection(section, magnitude, system, shown.FillAt);
     shown.Text = text ? *text : OverflowText;
+    if (!text)
+      shown.Fill.clear();
     return shown;
   }
   TNumberWriter writer(section);
@@ -248,19 +260,24 @@ TShownValue ShowSection(const TFormatSection &section, double value, bool minus,
   } else if (section.Kind != TSectionKind::Literal) {
     nonZero = PrepareDigits(writer, section, ShiftDecimal(ToDecimalForm(magnitude), section.Shift));
   }
-  shown.Text = (minus && nonZero ? "-" : "") + writer.Write();
+  const std::string sign = minus && nonZero ? "-" : "";
+  shown.Text = sign + writer.Write();
+  shown.FillAt = writer.FillAt ? sign.size() + *writer.FillAt : 0;
   return shown;
 }
 
 TShownValue ShowTextSection(const TFormatSection &section, std::string_view text) {
-  TShownValue shown{{}, section.Colour, {}};
+  TShownValue shown{{}, section.Colour, FirstFill(section), 0};
+  bool filled = false;
   for (const TFormatElement &e : section.Elements) {
     if (e.Kind == TElementKind::Text)
       shown.Text += text;
-    else if (e.Kind == TElementKind::Fill && shown.Fill.empty())
-      shown.Fill = e.Text;
     else if (e.Kind != TElementKind::Fill)
       shown.Text += e.Text;
+    else if (!filled) {
+      shown.FillAt = shown.Text.size();
+      filled = true;
+    }
   }
   return shown;
 }
@@ -277,20 +294,20 @@ TNumberFormat ReadOrGeneral(std::string_view code) {
 
 TShownValue FormatNumber(const TNumberFormat &format, double value, TDateSystem system) {
   if (!std::isfinite(value))
-    return {"#NUM!", {}, {}};
+    return {"#NUM!", {}, {}, 0};
   if (format.NumberSections().empty())
-    return {GeneralNumberText(value), {}, {}};
+    return {GeneralNumberText(value), {}, {}, 0};
   bool minus = false;
   const TFormatSection *section = format.SectionFor(value, minus);
   if (!section)
-    return {OverflowText, {}, {}};
+    return {OverflowText, {}, {}, 0};
   return ShowSection(*section, value, minus, system);
 }
 
 TShownValue FormatText(const TNumberFormat &format, std::string_view text) {
   if (const TFormatSection *section = format.TextSection())
     return ShowTextSection(*section, text);
-  return {std::string(text), {}, {}};
+  return {std::string(text), {}, {}, 0};
 }
 
 TShownValue FormatNumber(std::string_view code, double value, TDateSystem system) {

@@ -91,12 +91,35 @@ TEST(SheetFormatRender, LiteralsEscapesSpacesAndFillsShowAsWritten) {
   ExpectAll(cases);
 }
 
-TEST(SheetFormatRender, FillCharacterIsReportedAndLeftOutOfTheText) {
-  const TShownValue shown = FormatNumber("\\$* #,##0.00", 1234.5);
-  EXPECT_EQ(shown.Text, "$1,234.50");
-  EXPECT_EQ(shown.Fill, " ");
-  EXPECT_EQ(FormatNumber("0*.", 1).Fill, ".");
-  EXPECT_EQ(FormatNumber("0", 1).Fill, "");
+TEST(SheetFormatRender, FillCharacterIsReportedWithItsPlaceAndLeftOutOfTheText) {
+  struct FillCase {
+    const char *Code;
+    double Value;
+    const char *Shown;
+    const char *Fill;
+    std::size_t FillAt;
+  };
+  const FillCase cases[] = {
+      {"\\$* #,##0.00", 1234.5, "$1,234.50", " ", 1},
+      {"\\$* #,##0.00", -1234.5, "-$1,234.50", " ", 2},
+      {"0*.", 1, "1", ".", 1},
+      {"**0", 1, "1", "*", 0},
+      {"0*-*=", 1, "1", "-", 1},
+      {"0", 1, "1", "", 0},
+      {"_(\"$\"* #,##0.00_);_(\"$\"* \\(#,##0.00\\);_(\"$\"* \"-\"??_);_(@_)", -5, " $(5.00)", " ", 2},
+      {"yyyy*-", 36160, "1998", "-", 4},
+      {"yyyy*-", -1, "###########", "", 0},
+  };
+  for (const FillCase &c : cases) {
+    const TShownValue shown = FormatNumber(TNumberFormat::Parse(c.Code), c.Value);
+    EXPECT_EQ(shown.Text, c.Shown) << "code " << c.Code;
+    EXPECT_EQ(shown.Fill, c.Fill) << "code " << c.Code;
+    EXPECT_EQ(shown.FillAt, c.FillAt) << "code " << c.Code;
+  }
+  const TShownValue text = FormatText(TNumberFormat::Parse("0;0;0;@*_"), "ab");
+  EXPECT_EQ(text.Text, "ab");
+  EXPECT_EQ(text.Fill, "_");
+  EXPECT_EQ(text.FillAt, 2u);
 }
 
 TEST(SheetFormatRender, SectionsServePositiveNegativeZeroAndText) {
