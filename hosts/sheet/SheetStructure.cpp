@@ -30,9 +30,10 @@ std::string Message(const TWorkbook &book, int sheet) {
 
 // Parts of a sheet the host keeps but does not adjust.
 bool HasUnmodelledParts(const TWorkbook &book, int sheet) {
-  if (!book.Package || sheet >= int(book.Package->SheetParts.size()))
+  const int filePart = book.Sheet(sheet).FilePart;
+  if (!book.Package || filePart < 0 || filePart >= int(book.Package->SheetParts.size()))
     return false;
-  const std::string &part = book.Package->SheetParts[sheet];
+  const std::string &part = book.Package->SheetParts[std::size_t(filePart)];
   const std::size_t slash = part.rfind('/');
   const std::string rels = part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
   if (!book.Package->Has(rels))
@@ -129,15 +130,31 @@ std::vector<std::string> InsertColumns(TWorkbook &book, int sheet, int at, int c
 int CopySheet(TWorkbook &book, int sheet, const std::string &name, std::vector<std::string> &warnings) {
   if (name.empty() || book.SheetIndex(name) >= 0)
     throw Exception("A sheet named \"" + name + "\" exists already.");
+  // The copy stands right after its sheet: every index from there on moves one place along,
+  // also in the changes recorded for the next save.
+  const int index = sheet + 1;
+  auto follow = [index](int &place) {
+    if (place >= index)
+      ++place;
+  };
+  for (TDefinedName &defined : book.Names)
+    if (defined.LocalSheet >= 0)
+      follow(defined.LocalSheet);
+  follow(book.ActiveSheet);
+  for (TStructureOp &op : book.StructureOps) {
+    follow(op.Sheet);
+    if (op.Kind == TStructureOp::TKind::CopySheet)
+      follow(op.At);
+  }
   const TSheet &source = book.Sheet(sheet);
-  TSheet &copy = book.AddSheet(name);
-  copy.Cells = source.Cells;
-  copy.Merges = source.Merges;
-  copy.ColWidths = source.ColWidths;
-  copy.RowHeights = source.RowHeights;
-  copy.ActiveCell = source.ActiveCell;
-  copy.Selection = source.Selection;
-  const int index = int(book.Sheets.size()) - 1;
+  auto copy = std::make_unique<TSheet>(name);
+  copy->Cells = source.Cells;
+  copy->Merges = source.Merges;
+  copy->ColWidths = source.ColWidths;
+  copy->RowHeights = source.RowHeights;
+  copy->ActiveCell = source.ActiveCell;
+  copy->Selection = source.Selection;
+  book.Sheets.insert(book.Sheets.begin() + index, std::move(copy));
   const std::size_t names = book.Names.size();
   for (std::size_t i = 0; i < names; ++i)
     if (book.Names[i].LocalSheet == sheet) {
