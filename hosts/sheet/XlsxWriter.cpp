@@ -160,9 +160,13 @@ private:
       WriteAllFormulas(xml, sheet);
       WriteSheetCells(xml, sheet, FStyles, false);
       std::string part = FilePartOf(sheet);
+      std::string written = xml.Write();
+      // A sheet the changes did not reach keeps its part exactly as the file has it.
+      if (!part.empty() && written == TXmlPart(*FPackage, part).Write())
+        continue;
       if (part.empty())
         part = NewSheetPart(i);
-      FReplaced[part] = xml.Write();
+      FReplaced[part] = std::move(written);
     }
   }
 
