@@ -28,21 +28,39 @@ std::string Message(const TWorkbook &book, int sheet) {
          "\" has tables, pivot tables or charts; their references were not adjusted and may now be stale.";
 }
 
-// Parts of a sheet the host keeps but does not adjust.
-bool HasUnmodelledParts(const TWorkbook &book, int sheet) {
+// The relationships of a sheet's part (its charts, tables, comments...), "" when it has none.
+std::string SheetRels(const TWorkbook &book, int sheet) {
   const int filePart = book.Sheet(sheet).FilePart;
   if (!book.Package || filePart < 0 || filePart >= int(book.Package->SheetParts.size()))
-    return false;
+    return {};
   const std::string &part = book.Package->SheetParts[std::size_t(filePart)];
   const std::size_t slash = part.rfind('/');
   const std::string rels = part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
-  if (!book.Package->Has(rels))
-    return false;
-  const std::string text = book.Package->Read(rels);
+  return book.Package->Has(rels) ? book.Package->Read(rels) : std::string();
+}
+
+// Parts of a sheet the host keeps but does not adjust.
+bool HasUnmodelledParts(const TWorkbook &book, int sheet) {
+  const std::string text = SheetRels(book, sheet);
   for (const char *type : {"/table\"", "/pivotTable\"", "/drawing\""})
     if (text.find(type) != std::string::npos)
       return true;
   return false;
+}
+
+// What a copy of the sheet leaves out: everything the sheet's part links to, in the user's words.
+std::string LostInCopy(const TWorkbook &book, int sheet) {
+  const std::string text = SheetRels(book, sheet);
+  const std::pair<const char *, const char *> kinds[] = {
+      {"/table\"", "tables"},          {"/pivotTable\"", "pivot tables"}, {"/drawing\"", "charts or pictures"},
+      {"/comments\"", "comments"},     {"/hyperlink\"", "links to files or web pages"},
+      {"/oleObject\"", "embedded objects"}, {"/control\"", "controls"},    {"/image\"", "a background picture"},
+      {"/printerSettings\"", "printer settings"}};
+  std::string lost;
+  for (const auto &[type, words] : kinds)
+    if (text.find(type) != std::string::npos)
+      lost += (lost.empty() ? "" : ", ") + std::string(words);
+  return lost;
 }
 
 std::vector<std::string> Insert(TWorkbook &book, TStructureOp op) {
@@ -165,8 +183,7 @@ int CopySheet(TWorkbook &book, int sheet, const std::string &name, std::vector<s
   book.FormulaCellsMoved = true;
   book.StructureOps.push_back({TStructureOp::TKind::CopySheet, sheet, index, 0});
   book.Calc().Invalidate();
-  if (HasUnmodelledParts(book, sheet))
-    warnings.push_back("The sheet \"" + source.Name +
-                       "\" has tables, pivot tables or charts; the copy does not have them.");
+  if (const std::string lost = LostInCopy(book, sheet); !lost.empty())
+    warnings.push_back("The copy of the sheet \"" + book.Sheet(sheet).Name + "\" does not have its " + lost + ".");
   return index;
 }

@@ -191,6 +191,38 @@ TEST(SheetStructure, CopiedSheetStandsAfterItsSheetAndSavesAsANewPart) {
   EXPECT_EQ(names, expected);
 }
 
+// A sheet with comments and printer settings: the copy leaves both out, says so, and keeps no link
+// to a part it does not have, so the package stays whole.
+TEST(SheetStructure, ACopyTellsWhatItLeavesOutAndLinksToNothingItLacks) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string base = MakeXlsx("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
+                                    "<pageSetup paperSize=\"9\" r:id=\"rId1\"/><legacyDrawing r:id=\"rId2\"/>");
+  const std::string bytes = TXlsxPackage("s.xlsx", base).Write(
+      {{"xl/worksheets/_rels/sheet1.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" + rel + "printerSettings\" Target=\"../printerSettings/p1.bin\"/>"
+        "<Relationship Id=\"rId2\" Type=\"" + rel + "vmlDrawing\" Target=\"../drawings/v1.vml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"" + rel + "comments\" Target=\"../comments1.xml\"/></Relationships>"},
+       {"xl/printerSettings/p1.bin", "printer"},
+       {"xl/drawings/v1.vml", "<xml/>"},
+       {"xl/comments1.xml", "<comments/>"}},
+      {});
+  auto book = LoadWorkbookBytes("s.xlsx", bytes);
+  std::vector<std::string> warnings;
+  const int copy = CopySheet(*book, 0, "Data copy", warnings);
+  EXPECT_EQ(warnings, std::vector<std::string>{"The copy of the sheet \"Data\" does not have its comments, printer settings."});
+  const std::string saved = WorkbookBytes(*book, "s.xlsx");
+  VerifyPackage("s.xlsx", saved);
+  const TXlsxPackage package("s.xlsx", saved);
+  const std::string part = "xl/worksheets/sheet2.xml";
+  ASSERT_TRUE(package.Has(part));
+  const std::string xml = package.Read(part);
+  for (const char *gone : {"r:id", "legacyDrawing"})
+    EXPECT_EQ(xml.find(gone), std::string::npos) << gone << " in " << xml;
+  EXPECT_NE(xml.find("<pageSetup paperSize=\"9\"/>"), std::string::npos) << xml;
+  EXPECT_EQ(LoadWorkbookBytes("s.xlsx", saved)->Sheet(copy).Name, "Data copy");
+}
+
 TEST(SheetStructure, RefusesToPushCellsOffTheSheet) {
   TWorkbook book;
   book.AddSheet("Edge");
