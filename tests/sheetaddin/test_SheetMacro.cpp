@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -286,6 +287,56 @@ TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
     EXPECT_FALSE(undo.CanUndo()); // the run was one step
     EXPECT_EQ(asRead, Contents(*Book));
   }
+}
+
+// formats.xlsx: a value under each of 35 formats a spreadsheet program wrote. Converted in place:
+// every number but ratios, dates and times (and the text); the formats' currency signs become the
+// target's, wherever the format writes them; a currency written as text stays. Written back and
+// read again, the workbook holds what the run left in memory.
+TEST_F(SheetMacroTest, EveryFormatOfTheFormatsWorkbook) {
+  Book = LoadWorkbook(WorkbookFile("formats.xlsx"));
+  AnswerOptions("Deutsche Mark", "Convert Selection", true);
+  const auto options = AskRunOptions(Converter);
+  ASSERT_TRUE(options.has_value());
+  TOleSheetConverter converter(Converter);
+  const TRunResult result = RunConversion(*Book, {0, At("B1"), At("B35")}, converter, *options);
+  std::set<int> rows;
+  for (const TCellChange &change : result.Changes)
+    rows.insert(change.Cell.Addr.Row + 1);
+  const std::set<int> kept = {7, 20, 23, 24, 25, 26, 27, 28, 29, 32, 33}; // %, text, dates and times
+  for (int row = 1; row <= 35; ++row)
+    EXPECT_EQ(!kept.count(row), rows.count(row) == 1) << "row " << row;
+  struct Case {
+    const char *Cell;
+    double Value;
+    const char *Format;
+  };
+  const Case cases[] = {
+      {"B1", 3065.75, "General"},
+      {"B12", 247.1, "\"USD \"#,##0.00"},
+      {"B13", 30.55, "[$DM]#,##0.00"},
+      {"B14", 3065.75, "[$DM]\\ #,##0.00"},
+      {"B15", 3065.75, "#,##0.00\\ [$DM]"},
+      {"B16", 248.34, "[$DM]#,##0.00"},
+      {"B19", 0, "0.00;\\(0.00\\);\"zero\""},
+      {"B31", -3065.91, "[$DM]#,##0.00_);[RED]\"(\"[$DM]#,##0.00\\)"},
+      {"B34", -13.66, "[$DM]#,##0.00;\"-\"[$DM]#,##0.00"},
+      {"B35", 17.38, "[$DM]#,##0.00"},
+      {"B7", 0.1234, "0.00%"},
+      {"B23", 36160, "yyyy\\-mm\\-dd"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Cell);
+    const TCell *cell = Book->Sheet(0).Find(At(c.Cell));
+    ASSERT_NE(nullptr, cell);
+    EXPECT_NEAR(c.Value, cell->Value.Number, 1e-9);
+    EXPECT_EQ(c.Format, cell->FormatCode);
+  }
+  TempFolder folder;
+  const std::string file = folder.File("formats.xlsx");
+  SaveWorkbook(*Book, file);
+  VerifyPackage(file, TempFolder::Read(file));
+  EXPECT_EQ(Contents(*Book), Contents(*LoadWorkbook(file)));
 }
 
 TEST_F(SheetMacroTest, NoToTheInsertQuestionChangesNothing) {
