@@ -296,6 +296,13 @@ void TSheetWindow::actConvertClick() {
   if (result.Stopped)
     return;
   Changed(); // a new sheet's run shows the copy, made active
+  // The cells converted stay selected, on the copy for a new sheet's run.
+  const int lastRow = std::min(selection.Last.Row, FModel->rowCount() - 1);
+  const int lastCol = std::min(selection.Last.Col, FModel->columnCount() - 1);
+  grdCells->setCurrentIndex(FModel->index(selection.First.Row, selection.First.Col));
+  grdCells->selectionModel()->select(QItemSelection(FModel->index(selection.First.Row, selection.First.Col),
+                                                    FModel->index(lastRow, lastCol)),
+                                     QItemSelectionModel::ClearAndSelect);
   grdCells->setFocus();
   for (const std::string &warning : result.Warnings)
     MessageDlg(warning, TMsgDlgType::mtWarning, mbOK);

@@ -241,6 +241,8 @@ TEST_F(SheetConvertTest, EachModeFromTheToolsMenuAndUndoTakesTheRunBack) {
     for (const ShownCell &cell : c.Cells)
       EXPECT_EQ(cell.Text, Shown(cell.Row, cell.Col)) << cell.Row << "," << cell.Col;
     EXPECT_TRUE(FWindow->Modified());
+    EXPECT_EQ("B2", Current()); // the cells converted stay selected, on the sheet shown
+    EXPECT_EQ(4, FWindow->grdCells->selectionModel()->selectedIndexes().size());
     FWindow->grdCells->setFocus();
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ((std::vector<std::string>{"Prices", "Notes"}), Tabs());
