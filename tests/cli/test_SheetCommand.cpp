@@ -99,6 +99,16 @@ TEST_F(SheetCommandTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
         {"Prices", "C5", "", 475.517, "[$€] #,##0.000"}, {"Prices", "E5", "SUM(E2:E4)", 469, "#,##0.00"},
         {"Notes", "B1", "Prices!$B$5", 374.5, "#,##0.00"}},
        {"xl/worksheets/sheet2.xml", "xl/workbook.xml"}},
+      // A range wider than tall gets new rows below it; a formula's value goes in as a constant.
+      // References follow, and a sum whose range the new row falls into takes it in, as the
+      // question before inserting warns.
+      {{"--range", "B2:D2", "--insert", "--to", "Deutsche Mark"},
+       "2 cells converted\n",
+       {"Prices", "Notes"},
+       {{"Prices", "B3", "", 248.34, dm}, {"Prices", "D3", "", 300.49, dm}, {"Prices", "D2", "B2*(1+C2)", 121, ir},
+        {"Prices", "D4", "B4*(1+C4)", 423.5, "\\$#,##0.00"}, {"Prices", "B6", "SUM(B2:B5)", 622.84, "#,##0.00"},
+        {"Notes", "B1", "Prices!$B$6", 622.84, "#,##0.00"}},
+       {}},
   };
   const std::string original = TempFolder::Read(Workbook("prices.xlsx"));
   for (const Case &c : cases) {
