@@ -189,7 +189,7 @@ void PrintChange(const TWorkbook &book, const TCellChange &change, std::ostream 
       << ",\"dependent\":" << (change.Dependent ? "true" : "false") << "}\n";
 }
 
-int ConvertSheet(const TSheetArgs &args, std::ostream &out) {
+int ConvertSheet(const TSheetArgs &args, std::ostream &out, std::ostream &err) {
   TBatchAnswers answers;
   TNsConverterComFrame frame(answers);
   SetUp(frame, args);
@@ -201,6 +201,8 @@ int ConvertSheet(const TSheetArgs &args, std::ostream &out) {
   if (IsCsvFileName(args.Out))
     book->ActiveSheet = result.Sheet; // a text file holds the sheet converted
   SaveWorkbook(*book, args.Out);
+  for (const std::string &warning : result.Warnings) // what a copy or an insertion could not carry
+    err << "valutrix sheet: " << warning << "\n";
   int converted = 0, dependents = 0;
   for (const TCellChange &change : result.Changes) {
     (change.Dependent ? dependents : converted) += 1;
@@ -225,5 +227,5 @@ int RunSheetCommand(TCommandContext &ctx) {
   if (!parsed)
     return status;
   const TSheetArgs &args = *parsed;
-  return RunGuarded("valutrix sheet", ctx.Err, [&] { return ConvertSheet(args, ctx.Out); });
+  return RunGuarded("valutrix sheet", ctx.Err, [&] { return ConvertSheet(args, ctx.Out, ctx.Err); });
 }

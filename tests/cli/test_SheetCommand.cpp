@@ -153,6 +153,25 @@ TEST_F(SheetCommandTest, TheOrdersTextFileIsConvertedInPlace) {
   EXPECT_EQ(expected, TempFolder::Read(file));
 }
 
+// A sheet with comments copied: the copy is made without them, and the user is told so.
+TEST_F(SheetCommandTest, ANewSheetSaysWhatItLeftOut) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const TXlsxPackage prices("prices.xlsx", TempFolder::Read(Workbook("prices.xlsx")));
+  const std::string in = Folder.File("commented.xlsx");
+  TempFolder::Write(in, prices.Write({{"xl/worksheets/_rels/sheet1.xml.rels",
+                                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                       "relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                                           "comments\" Target=\"../comments1.xml\"/></Relationships>"},
+                                      {"xl/comments1.xml", "<comments/>"}},
+                                     {}));
+  const std::string out = Folder.File("out.xlsx");
+  const TCommandRun run = Run({in, out, "--range", "B2:B5", "--new-sheet"});
+  ASSERT_EQ(ExitOk, run.Status) << run.Err;
+  EXPECT_EQ("valutrix sheet: The copy of the sheet \"Prices\" does not have its comments.\n", run.Err);
+  EXPECT_EQ("4 cells converted (4 dependent formulas follow)\n", run.Out);
+  EXPECT_EQ("Prices €", LoadWorkbook(out)->Sheet(1).Name);
+}
+
 TEST_F(SheetCommandTest, WrongUsageAndMissingThingsAreRefused) {
   const std::string in = Workbook("prices.xlsx");
   const std::string out = Folder.File("out.xlsx");
