@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AmtCharScanU.h"
@@ -92,6 +93,13 @@ protected:
   }
 
   void AppendPiece(std::u32string &out, const TPiece &piece) const;
+  // The bytes of a piece with no skip character inside it.
+  bool PieceBytes(const TPiece &piece, std::string_view &bytes) const {
+    if (piece.To - piece.From != piece.Count)
+      return false;
+    bytes = {reinterpret_cast<const char *>(FBytes + piece.From), static_cast<std::size_t>(piece.Count)};
+    return true;
+  }
   // Hands the pieces of a match, one per element in their order, to the format's elements.
   void FillElements(TAmtFormat &format, const TPiece *pieces, int count);
   void CountReads(int count) { FCharsRead += count; }

@@ -578,3 +578,9 @@ void TAmtNumberScanner::FillMatch(TAmtParser &parser) {
   }
   FillElements(*parser.MatchFormat, FMatch.data(), FMatchCount);
 }
+
+bool TAmtNumberScanner::MatchBytes(std::size_t element, std::string_view &bytes) const {
+  if (FBackwardMatch)
+    return FBackward.MatchBytes(element, bytes);
+  return element < static_cast<std::size_t>(FMatchCount) && PieceBytes(FMatch[element], bytes);
+}

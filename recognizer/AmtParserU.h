@@ -45,6 +45,9 @@ public:
   virtual bool FindNext(TAmtParser &parser) = 0;
   // Hands the characters of the match it found to the elements of the parser's MatchFormat.
   virtual void FillMatch(TAmtParser &parser) = 0;
+  // The characters the match it found gives element `element`, as the bytes of the text that hold
+  // them, when they stand together there (no skip character among them); else false.
+  virtual bool MatchBytes(std::size_t element, std::string_view &bytes) const = 0;
 };
 
 // The characters an element has taken, always in text order. A backward scan adds characters at
@@ -205,6 +208,13 @@ public:
     }
   }
 
+  // While the shortcut's match has not been handed to the elements: the characters of element
+  // `element` of format, the MatchFormat, as bytes of the text (every character of such a match is
+  // ASCII). A format reads its value and output format from here without filling its elements.
+  bool PendingMatchBytes(const TAmtFormat *format, std::size_t element, std::string_view &bytes) const {
+    return FMatchPending && MatchFormat == format && FShortcut->MatchBytes(element, bytes);
+  }
+
 protected:
   void SetSeparatorsInForce(char32_t decimalSeparator, char32_t thousandSeparator);
   void SetShortcut(std::unique_ptr<TAmtScanShortcut> shortcut) { FShortcut = std::move(shortcut); }
@@ -262,10 +272,13 @@ inline int TAmtFormat::FirstInScanOrder() const {
 }
 
 inline void TAmtFormat::Reset() {
-  // Nothing offered since the last reset (a text scanned by the shortcut leaves most formats
-  // so): only the direction may have changed.
-  if (FFedHigh < 0 && State == TAmtMatchState::msReady && FResetCount == Elements.size())
+  // No element offered a character or handed a match since the last reset (a text scanned by the
+  // shortcut leaves every format so, its match read straight from the text): only the format's own
+  // state and the direction may have changed.
+  if (FFedHigh < 0 && FResetCount == Elements.size()) {
+    State = TAmtMatchState::msReady;
     CurrentIndex = FirstInScanOrder();
-  else
+  } else {
     ResetElements();
+  }
 }
