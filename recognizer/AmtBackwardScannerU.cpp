@@ -548,7 +548,7 @@ void TAmtBackwardScanner::Conclude(TAmtParser &parser, int start, int readTo, in
   TAmtFormat &format = *FFormats[static_cast<std::size_t>(best)];
   parser.MatchFormat = &format;
   parser.Found = true;
-  parser.FMatchPending = true;
+  HandOverMatch(parser, FMatch.data(), FMatchCount);
   format.State = msDone;
   format.CurrentIndex = 0; // the first element, the last in a backward scan, has finished
   std::u32string &text = parser.MatchText;

@@ -36,9 +36,6 @@ public:
   // As TAmtScanShortcut::FindNext, for a backward scan: false leaves the scan to the formats.
   bool FindNext(TAmtParser &parser);
   void FillMatch(TAmtParser &parser);
-  bool MatchBytes(std::size_t element, std::string_view &bytes) const {
-    return element < static_cast<std::size_t>(FMatchCount) && PieceBytes(FMatch[element], bytes);
-  }
 
 private:
   static constexpr int MaxElements = 10;

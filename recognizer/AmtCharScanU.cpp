@@ -47,6 +47,16 @@ std::size_t AmtNarrowUtf8(std::string_view utf8, std::uint8_t *out,
       if (ascii < 16)
         break;
     }
+    // The last few bytes of an ASCII text (a sentence's tail) as the last sixteen, read again,
+    // rather than one at a time: while all of it is ASCII each byte lands at its own place. Only
+    // where the block reaches back over every byte not yet read.
+    if (count == at && at < size && size >= 16 && at + 16 > size) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + size - 16));
+      if (_mm_movemask_epi8(block) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + size - 16), block);
+        count = at = size;
+      }
+    }
 #endif
     if (at == size)
       break;

@@ -513,7 +513,7 @@ void TAmtNumberScanner::Conclude(TAmtParser &parser, int startPos, int readTo, i
   TAmtFormat &format = *FFormats[static_cast<std::size_t>(best)];
   parser.MatchFormat = &format;
   parser.Found = true;
-  parser.FMatchPending = true;
+  HandOverMatch(parser, FMatch.data(), FMatchCount);
   format.State = msDone;
   format.CurrentIndex = static_cast<int>(format.Elements.size()) - 1;
   // Every character of a match is ASCII (the separators included), so the narrowed copy holds
@@ -579,8 +579,3 @@ void TAmtNumberScanner::FillMatch(TAmtParser &parser) {
   FillElements(*parser.MatchFormat, FMatch.data(), FMatchCount);
 }
 
-bool TAmtNumberScanner::MatchBytes(std::size_t element, std::string_view &bytes) const {
-  if (FBackwardMatch)
-    return FBackward.MatchBytes(element, bytes);
-  return element < static_cast<std::size_t>(FMatchCount) && PieceBytes(FMatch[element], bytes);
-}

@@ -36,7 +36,6 @@ public:
 
   bool FindNext(TAmtParser &parser) override;
   void FillMatch(TAmtParser &parser) override;
-  bool MatchBytes(std::size_t element, std::string_view &bytes) const override;
   // Characters read since the text was set, in either direction.
   std::int64_t CharsRead() const { return TAmtNumberReader::CharsRead() + FBackward.CharsRead(); }
 

@@ -36,6 +36,14 @@ using TAmtSuperscriptCheckEvent = std::function<void(char32_t Ch, int Position, 
 class TAmtParser;
 class TAmtNumberScanner;
 
+// A stretch of text taken by one element, in text positions [From, To), skip characters inside it
+// not counted; Count is the number of characters taken.
+struct TAmtTextPiece {
+  int From;
+  int To;
+  int Count;
+};
+
 // A quicker way to the matches a parser's own formats would find, for a parser whose formats it
 // knows. It may decline a scan (its FindNext returns false and changes nothing); the parser then
 // offers the characters to its formats as usual.
@@ -45,9 +53,6 @@ public:
   virtual bool FindNext(TAmtParser &parser) = 0;
   // Hands the characters of the match it found to the elements of the parser's MatchFormat.
   virtual void FillMatch(TAmtParser &parser) = 0;
-  // The characters the match it found gives element `element`, as the bytes of the text that hold
-  // them, when they stand together there (no skip character among them); else false.
-  virtual bool MatchBytes(std::size_t element, std::string_view &bytes) const = 0;
 };
 
 // The characters an element has taken, always in text order. A backward scan adds characters at
@@ -212,7 +217,13 @@ public:
   // `element` of format, the MatchFormat, as bytes of the text (every character of such a match is
   // ASCII). A format reads its value and output format from here without filling its elements.
   bool PendingMatchBytes(const TAmtFormat *format, std::size_t element, std::string_view &bytes) const {
-    return FMatchPending && MatchFormat == format && FShortcut->MatchBytes(element, bytes);
+    if (!FMatchPending || MatchFormat != format || element >= FPendingCount)
+      return false;
+    const TAmtTextPiece &piece = FPendingPieces[element];
+    if (piece.To - piece.From != piece.Count) // a skip character among them
+      return false;
+    bytes = {reinterpret_cast<const char *>(FPendingBytes + piece.From), static_cast<std::size_t>(piece.Count)};
+    return true;
   }
 
 protected:
@@ -259,6 +270,10 @@ private:
   char32_t FThousandInForce = U',';
   std::unique_ptr<TAmtScanShortcut> FShortcut;
   bool FMatchPending = false;    // MatchFormat's elements still wait for the shortcut's match
+  // That match, one piece per element of MatchFormat, in the shortcut's narrowed text.
+  const TAmtTextPiece *FPendingPieces = nullptr;
+  std::size_t FPendingCount = 0;
+  const std::uint8_t *FPendingBytes = nullptr;
   std::uint64_t FTextSerial = 0; // counts SetText calls, so a shortcut knows a new text
 };
 

@@ -168,6 +168,23 @@ TEST(AmtNumberScanner, AUtf8TextReadsAsItsCharacters) {
   EXPECT_EQ(viaUtf8.size(), 2002u); // 1 and 5 of every "1,5", the 7 and the 8
 }
 
+TEST(AmtNumberScanner, ASentenceReadsAsItsCharactersWhereverItsNonAsciiCharactersStand) {
+  // A sentence's last bytes are read as a block again: a character beyond ASCII, or an invalid
+  // byte, before that block, inside it, or none at all, must not shift a byte of the tail.
+  const std::string tails[] = {"", "7", "12,500.25 kg", "Total 1.5e3 and 20 cm, then 30%."};
+  const std::string inserts[] = {"", "é", "中", "\xC3", "\xF0\x9F\x98\x80", "\xFF\xFE"};
+  TAmtNumberParser parser;
+  for (const std::string &head : {std::string("Sum of ") + "1,234", std::string("x")})
+    for (const std::string &insert : inserts)
+      for (const std::string &tail : tails)
+        for (std::size_t at = 0; at <= tail.size(); ++at) {
+          const std::string text = head + tail.substr(0, at) + insert + tail.substr(at);
+          parser.SetText(std::string_view(text), AmtForward);
+          ASSERT_EQ(parser.Text(), Utf8ToU32(text)) << "text \"" << text << "\"";
+          ASSERT_EQ(parser.TextLength, static_cast<int>(Utf8ToU32(text).size())) << "text \"" << text << "\"";
+        }
+}
+
 } // namespace
 
 namespace {
