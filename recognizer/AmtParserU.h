@@ -128,7 +128,6 @@ private:
   friend class TAmtNumberScanner; // hands a whole match to the format at once
   friend class TAmtBackwardScanner;
   friend class TAmtNumberReader;
-  bool IsLastInScanOrder() const;
   inline int FirstInScanOrder() const;
   void ResetElements();
   // The elements that hold the match: from the first to CurrentIndex forward, from CurrentIndex
