@@ -482,6 +482,31 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::Read(int format, const TAttem
 
 // ---- one attempt ------------------------------------------------------------------------------
 
+bool TAmtBackwardScanner::WorthReading(int format, const TAttempt &a, TClass before) const {
+  // Int reads the digits and a sign before them; it stops at a.End, or before a sign there. A
+  // format bound to fail at a.End, or on the sign as Int stops, changes neither the winner nor how
+  // far the attempt read: only the character before the digits is looked at to tell.
+  switch (format) {
+  case fInt:
+    return true;
+  case fFInt: // the grouped run is the digit run unless a separator ends it
+    return before == cThousand;
+  case fFloat:
+  case fFFloat:
+  case fDecimal:
+    return before == cDecimal;
+  case fExp1:
+  case fExp2: // the exponent letter, or the exponent's sign and the letter before it
+    return before == cE || before == cSign;
+  default: {
+    // The superscript digits, then a sign or the "0" of "10" before them: a.End is no digit, so
+    // when every digit was superscript only a sign there can lead on to the "10".
+    const TSuperRun &run = FSuper[static_cast<std::size_t>(format - fExp3)];
+    return run.Count > 0 && (run.End != a.End || before == cSign);
+  }
+  }
+}
+
 bool TAmtBackwardScanner::Attempt(TAmtParser &parser) {
   TAttempt a;
   a.Start = parser.CurrentPos;
@@ -507,7 +532,10 @@ bool TAmtBackwardScanner::Attempt(TAmtParser &parser) {
   // Every format read as far as it goes; the attempt read as far as the one that went furthest.
   // The longest match wins, ties to the earlier format.
   int best = -1, length = 0, readTo = a.First;
-  for (int f = 0; f < static_cast<int>(FFormats.size()); ++f) {
+  const TClass before = ClassAt(a.End);
+  for (int f = 0; f < FormatCount; ++f) {
+    if (!WorthReading(f, a, before))
+      continue;
     const TOutcome out = Read(f, a, nullptr);
     readTo = std::min(readTo, out.Stop);
     if (out.Done && out.Length > length) {

@@ -291,7 +291,7 @@ inline void TAmtFormat::Reset() {
   // state and the direction may have changed.
   if (FFedHigh < 0 && FResetCount == Elements.size()) {
     State = TAmtMatchState::msReady;
-    CurrentIndex = FirstInScanOrder();
+    CurrentIndex = Parser->Direction == AmtForward ? 0 : static_cast<int>(FResetCount) - 1;
   } else {
     ResetElements();
   }
