@@ -31,7 +31,7 @@ using TAmtStarters = std::array<std::uint8_t, 6>;
 // The first position from `from` on, at most `last`, that the caller must look at one by one:
 // where a digit or a skip character stands, or a sign or separator followed by a digit, separator
 // or skip character; a sign or separator in the last place of a block of sixteen, whose follower
-// is not looked at here; or, where the processor cannot look at sixteen at a time, `from`.
+// is not looked at here; or, where fewer than sixteen places are left, the first of them.
 // Every position before it begins nothing. bytes[last + 1] must be readable.
 int AmtFindStarter(const std::uint8_t *bytes, int from, int last, const TAmtStarters &starters);
 
