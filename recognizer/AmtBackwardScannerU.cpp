@@ -1,8 +1,6 @@
 #include "AmtBackwardScannerU.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 
 #include "AmtCharScanU.h"
 
@@ -92,24 +90,14 @@ int TAmtBackwardScanner::SkipsFrom(int pos) {
 }
 
 void TAmtBackwardScanner::NoteSkipsDownTo(int pos) {
-  // Skip characters are looked for once, as the furthest position read moves toward the start;
-  // they are rare, so each of the two is searched for in bulk. The first character is read as it
-  // is, never stepped over.
-  const std::size_t noted = FSkipsBack.size();
+  // Skip characters are looked for once, as the furthest position read moves toward the start,
+  // both at once and sixteen characters at a time. The first character is read as it is, never
+  // stepped over.
   const TAmtStarters &chars = StarterChars();
-  const int low = std::max(pos, 2);
-  for (const std::uint8_t skip : {chars[4], chars[5]}) {
-    if (skip == 0) // an unused place
-      continue;
-    for (int end = std::min(FNotedDownTo, FLength + 1); end > low;) {
-      const void *hit = memrchr(FBytes + low, skip, static_cast<std::size_t>(end - low));
-      if (!hit)
-        break;
-      end = static_cast<int>(static_cast<const std::uint8_t *>(hit) - FBytes);
-      FSkipsBack.push_back(end);
-    }
-  }
-  std::sort(FSkipsBack.begin() + static_cast<std::ptrdiff_t>(noted), FSkipsBack.end(), std::greater<>());
+  const std::uint8_t first = chars[4], second = chars[5] != 0 ? chars[5] : chars[4]; // 0: an unused place
+  const int low = std::max(pos, 2), end = std::min(FNotedDownTo, FLength + 1);
+  if (first != 0 && end > low)
+    AmtFindAllBackward(FBytes, low, end, first, second, FSkipsBack);
   FNotedDownTo = pos;
 }
 

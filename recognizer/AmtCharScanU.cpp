@@ -213,3 +213,31 @@ int AmtFindLastOf(const std::uint8_t *bytes, int from, std::uint8_t a, std::uint
   }
   return 0;
 }
+
+void AmtFindAllBackward(const std::uint8_t *bytes, int low, int high, std::uint8_t a, std::uint8_t b,
+                        std::vector<int> &out) {
+  int end = high; // positions below it are still to be looked at
+#if defined(__SSE2__)
+  const __m128i sa = _mm_set1_epi8(static_cast<char>(a)), sb = _mm_set1_epi8(static_cast<char>(b));
+  // The sixteen bytes below end (from 0, when fewer are left); places outside [low, end) are left
+  // out of the mask. Every byte from 0 to high - 1 is readable.
+  while (end > low && high >= 16) {
+    const int start = std::max(end - 16, 0);
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + start));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, sa), _mm_cmpeq_epi8(block, sb))));
+    mask &= (1u << (end - start)) - 1;
+    if (start < low)
+      mask &= ~((1u << (low - start)) - 1);
+    while (mask != 0) {
+      const int bit = 31 - __builtin_clz(mask);
+      out.push_back(start + bit);
+      mask &= ~(1u << bit);
+    }
+    end = start;
+  }
+#endif
+  for (int pos = end - 1; pos >= low; --pos)
+    if (bytes[pos] == a || bytes[pos] == b)
+      out.push_back(pos);
+}

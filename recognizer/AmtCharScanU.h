@@ -39,6 +39,11 @@ int AmtFindStarter(const std::uint8_t *bytes, int from, int last, const TAmtStar
 // when there is none. bytes[0] must be readable.
 int AmtFindLastOf(const std::uint8_t *bytes, int from, std::uint8_t a, std::uint8_t b, std::uint8_t c);
 
+// Appends to out every position in [low, high) that holds the byte a or b, the highest first.
+// bytes[0] to bytes[high - 1] must be readable.
+void AmtFindAllBackward(const std::uint8_t *bytes, int low, int high, std::uint8_t a, std::uint8_t b,
+                        std::vector<int> &out);
+
 // count bytes widened to characters, for a match of a dozen characters at most as a rule: four at
 // a time, without setting up a bulk copy. Reads and writes nothing beyond the count.
 inline void AmtWidenShort(const std::uint8_t *in, char32_t *out, int count) {

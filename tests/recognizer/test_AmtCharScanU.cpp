@@ -73,6 +73,26 @@ TEST(AmtCharScan, FindStarterPassesOverNothingThatCanBeginANumber) {
   EXPECT_GT(skippedFar, 100); // the texts give the bulk search long stretches to pass over
 }
 
+TEST(AmtCharScan, FindAllBackwardListsEveryPlaceOfEitherByteFromTheHighest) {
+  std::mt19937 random(1312);
+  for (int round = 0; round < 5000; ++round) {
+    const int length = std::uniform_int_distribution<int>(0, 120)(random);
+    const std::vector<std::uint8_t> bytes = RandomBytes(random, length, 3);
+    const int low = std::uniform_int_distribution<int>(0, length + 1)(random);
+    const int high = std::uniform_int_distribution<int>(low, length + 2)(random);
+    // The two skip characters, or one of them given twice.
+    const std::uint8_t a = Starters[4], b = round % 3 == 0 ? a : Starters[5];
+    std::vector<int> found{-1}; // appended to what is there
+    AmtFindAllBackward(bytes.data(), low, high, a, b, found);
+    std::vector<int> expected{-1};
+    for (int pos = high - 1; pos >= low; --pos)
+      if (bytes[static_cast<std::size_t>(pos)] == a || bytes[static_cast<std::size_t>(pos)] == b)
+        expected.push_back(pos);
+    ASSERT_EQ(found, expected) << "text \"" << std::string(bytes.begin(), bytes.end()) << "\" in [" << low << ", "
+                               << high << ")";
+  }
+}
+
 TEST(AmtCharScan, NarrowingUtf8KeepsEveryCharacterInItsPlace) {
   // ASCII runs of every length around characters beyond it, invalid bytes and characters beyond
   // 254: each character becomes one byte (beyond 254: 255, noted with its position).
