@@ -49,9 +49,9 @@ __attribute__((target("avx2"))) void CopyAscii32(const char *in, std::size_t siz
 __attribute__((target("avx2"), noinline)) bool FindStarter32(const std::uint8_t *bytes, int &pos, int last,
                                                    const TAmtStarters &starters) {
   const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
-  __m256i s[6];
-  for (std::size_t i = 0; i < 6; ++i)
-    s[i] = _mm256_set1_epi8(static_cast<char>(starters[i]));
+  const __m256i s[6] = {_mm256_set1_epi8(static_cast<char>(starters[0])), _mm256_set1_epi8(static_cast<char>(starters[1])),
+                        _mm256_set1_epi8(static_cast<char>(starters[2])), _mm256_set1_epi8(static_cast<char>(starters[3])),
+                        _mm256_set1_epi8(static_cast<char>(starters[4])), _mm256_set1_epi8(static_cast<char>(starters[5]))};
 // Written out, not as helpers: a helper taking these registers would need the instructions too.
 #define VX_AMT_DIGITS(block)                                                                        \
   _mm256_cmpeq_epi8(_mm256_min_epu8(_mm256_sub_epi8(block, zero), nine), _mm256_sub_epi8(block, zero))
@@ -139,7 +139,16 @@ std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std
       out[count++] = static_cast<std::uint8_t>(in[at++]);
       continue;
     }
-    const char32_t ch = DecodeUtf8Char(utf8, at);
+    // Latin letters with accents are two bytes, read here; anything else, and every invalid
+    // sequence, as Utf8ToU32 reads it.
+    const auto lead = static_cast<unsigned char>(in[at]);
+    char32_t ch = 0;
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < size && (static_cast<unsigned char>(in[at + 1]) & 0xC0) == 0x80) {
+      ch = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(in[at + 1]) & 0x3F));
+      at += 2;
+    } else {
+      ch = DecodeUtf8Char(utf8, at);
+    }
     if (ch >= 255)
       beyond.emplace_back(static_cast<int>(count) + 1, ch);
     out[count++] = static_cast<std::uint8_t>(std::min<char32_t>(ch, 255));

@@ -97,8 +97,10 @@ TEST(AmtCharScan, NarrowingUtf8KeepsEveryCharacterInItsPlace) {
   // ASCII runs of every length around characters beyond it, invalid bytes and characters beyond
   // 254: each character becomes one byte (beyond 254: 255, noted with its position).
   std::mt19937 random(4711);
-  const std::string pieces[] = {"a", "7", "Total 1,234.5 kg ", "é", "中", "\xC3", "\xFF", "\xF0\x9F\x98\x80", "ÿ",
-                                std::string(31, 'x'), std::string(33, '9')};
+  const std::string pieces[] = {"a",    "7",        "Total 1,234.5 kg ", "é",          "中",
+                                "\xC3", "\xC3\x28", "\xC0\xAE",          "\xFF",       "\xF0\x9F\x98\x80",
+                                "ÿ",    "ߙ",        "\xDF\xBF",          "\xE2\x82", std::string(31, 'x'),
+                                std::string(33, '9'), std::string(130, 'y')};
   for (int round = 0; round < 5000; ++round) {
     std::string utf8;
     for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n)
