@@ -32,17 +32,22 @@ std::size_t HashOf(std::string_view name, std::span<const TNamedArg> named) {
   return h.Value();
 }
 
+// A caller mostly spells a name as it did the first time: the byte comparison settles that.
+bool SameName(std::string_view cached, std::string_view name) {
+  return cached == name || SameText(cached, name);
+}
+
 // Whether joined (names separated by '\n') holds exactly name and the named arguments' names.
 bool SameNames(std::string_view joined, std::string_view name, std::span<const TNamedArg> named) {
   std::size_t end = std::min(joined.find('\n'), joined.size());
-  if (!SameText(joined.substr(0, end), name))
+  if (!SameName(joined.substr(0, end), name))
     return false;
   for (const auto &n : named) {
     if (end == joined.size())
       return false;
     const std::size_t start = end + 1;
     end = std::min(joined.find('\n', start), joined.size());
-    if (!SameText(joined.substr(start, end - start), n.Name))
+    if (!SameName(joined.substr(start, end - start), n.Name))
       return false;
   }
   return end == joined.size();
