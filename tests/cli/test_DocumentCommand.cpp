@@ -4,6 +4,7 @@
 #include "DocumentCommand.h"
 #include "SampleData.h"
 #include "document/DocumentFile.h"
+#include "document/ZipPackage.h"
 
 #include "../support/TempFolder.h"
 #include "../wordaddin/MarkedText.h"
@@ -158,6 +159,73 @@ TEST_F(DocumentCommandTest, TheGermanAndObjectFixturesKeepEverythingElse) {
       EXPECT_EQ(after, before) << c.File;
     else
       EXPECT_GT(after.size(), before.size()) << c.File;
+  }
+}
+
+namespace {
+
+// The whole main story as the host reads it.
+std::string StoryText(const std::string &file) {
+  auto doc = document::DocumentFile::Open(file);
+  document::Document &d = doc->GetDocument();
+  d.EndKey(6, 0);
+  return d.TextOf({0, static_cast<std::size_t>(d.End())});
+}
+
+// The texts written, in document order, from the --json lines.
+std::vector<std::string> WrittenTexts(const std::string &json) {
+  std::vector<std::string> written;
+  const std::string key = "\"written\":\"";
+  for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+    const std::size_t start = at + key.size();
+    const std::string text = json.substr(start, json.find("\"}", start) - start);
+    if (!text.empty())
+      written.push_back(text);
+  }
+  return written;
+}
+
+} // namespace
+
+// Whatever is converted, the saved package keeps every part but the main story byte for byte,
+// reopens, and reads as the original with only the written conversions added.
+TEST_F(DocumentCommandTest, EveryFixtureKeepsWhatWasNotConverted) {
+  struct Case {
+    const char *File;
+    std::vector<std::string> Options;
+  } const cases[] = {
+      {"prices.docx", {}},
+      {"prices.docx", {"--descriptor", "after", "--parentheses", "[]"}},
+      {"prices.docx", {"--result", "scientific"}},
+      {"german.docx", {"--find", "Deutsche Mark", "--separators", ",."}},
+      {"german.docx", {}},
+      {"objects.docx", {}},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> args = {Fixture(c.File), Folder.File("out.docx"), "--json"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    std::string what = c.File;
+    for (const std::string &o : c.Options)
+      what += " " + o;
+    TCommandRun run = Run(args);
+    ASSERT_EQ(run.Status, ExitOk) << what << ": " << run.Err;
+    const document::ZipPackage before(c.File, TempFolder::Read(Fixture(c.File)));
+    const document::ZipPackage after("out.docx", TempFolder::Read(Folder.File("out.docx")));
+    EXPECT_EQ(after.Parts(), before.Parts()) << what;
+    for (const std::string &part : before.Parts()) {
+      if (part != "word/document.xml") {
+        EXPECT_TRUE(after.Has(part) && after.Read(part) == before.Read(part)) << what << ": " << part;
+      }
+    }
+    std::string text = StoryText(Folder.File("out.docx"));
+    std::size_t from = 0;
+    for (const std::string &written : WrittenTexts(run.Out)) {
+      const std::size_t at = text.find(written, from);
+      ASSERT_NE(at, std::string::npos) << what << ": " << written << " is not in " << text;
+      text.erase(at, written.size());
+      from = at;
+    }
+    EXPECT_EQ(text, StoryText(Fixture(c.File))) << what;
   }
 }
 
