@@ -13,8 +13,9 @@ public:
 // The one set of dialogs every object of the library uses.
 INsConverterDialogs &AddinDialogs();
 
-// The library keeps its own copy of the user-interface ports: inside a host it shows its dialogs
-// and message boxes in the host's event loop, each modal in its own loop, the cursor through the
-// window system; help goes to the window system's help. Called once, when the library is first
-// asked for its classes.
+// The library's user interface inside its host: where the host installed no ports of its own, the
+// library's dialogs and message boxes run in the host's event loop, each modal in its own loop,
+// the cursor through the window system; help goes to the window system's help. Where the host
+// did (a scripted user), they go to the host's. Called once, when the library is first asked for
+// its classes.
 void InstallAddinUi();
