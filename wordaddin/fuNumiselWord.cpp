@@ -413,22 +413,32 @@ void TfNumisel::UpdateLabels() {
 }
 
 template <class F> void TfNumisel::RunAction(bool releaseFront, F body) {
+  // However the action ends, also when the host fails at its first call, the timer keeps the
+  // dialog in front again.
+  struct TFrontBack {
+    TfNumisel &Dialog;
+    bool Release;
+    ~TFrontBack() {
+      if (Release)
+        Dialog.FrontWindow = &Dialog;
+    }
+  } frontBack{*this, releaseFront};
   if (releaseFront)
     FrontWindow = nullptr;
-  const auto end = [&] {
-    if (releaseFront)
-      FrontWindow = this;
-    Work.Engine.EndOperation();
-    UpdateLabels();
-  };
   Work.Engine.BeginOperation();
   try {
     body();
   } catch (...) {
-    end();
+    // The first error is the one the user is shown; ending the pass may fail the same way.
+    try {
+      Work.Engine.EndOperation();
+    } catch (...) {
+    }
+    UpdateLabels();
     throw;
   }
-  end();
+  Work.Engine.EndOperation();
+  UpdateLabels();
 }
 
 void TfNumisel::btnFindNextClick() {

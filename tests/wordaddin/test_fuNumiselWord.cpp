@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -388,6 +390,43 @@ TEST_F(NumiselDialog, FreeModeUsesTheSymbolOnlyWhenTicked) {
       EXPECT_EQ(c.After, Document());
     });
   }
+}
+
+TEST_F(NumiselDialog, FreeModeInATableTakesTheCellsThroughTheClipboard) {
+  Start("Item|Price|#A|1.5|#B|2|#End 9.\r");
+  // The Price cells of rows A and B, found as the host finds text.
+  const auto find = [&](const char *what) {
+    Host->Sel().Object("Find").Call("Execute", {}, {{"FindText", what}});
+    EXPECT_EQ(what, Selected());
+    return std::make_pair(Host->Sel().Get("Start").AsInt(), Host->Sel().Get("End").AsInt());
+  };
+  const int start = find("1.5").first;
+  Host->SetBounds(start, find("2").second);
+  Ui.Clipboard = "kept?";
+  Ui.ExpectConfirmation(FreeModeQuestion, mrYes);
+  Run([&](TfNumisel &d) {
+    EXPECT_TRUE(d.Work.Engine.InTable);
+    EXPECT_EQ("", Ui.Clipboard); // the cells passed through it and it was cleared
+    EXPECT_EQ(2, d.FreeCount);
+    EXPECT_EQ(std::to_string(d.memFreeText->document()->blockCount()) +
+                  " Lines Selected Containing 2 Numeric Values",
+              Text(d.lblInfo));
+    keyboard::Click(d.btnFindNext);
+    EXPECT_EQ("1.5", Selected());
+    keyboard::Click(d.btnFindNext);
+    EXPECT_EQ("2", Selected());
+  });
+}
+
+TEST_F(NumiselDialog, AHostErrorDuringAnActionIsShownAndTheDialogStays) {
+  Start("Pay IR£ 100 now.\r");
+  Run([&](TfNumisel &d) {
+    Host->Link->Close(); // the document went away under the add-in
+    Ui.ExpectError("The document this object belongs to has been closed");
+    keyboard::Click(d.btnFindNext);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(&d, d.FrontWindow); // the action's end ran
+  });
 }
 
 TEST_F(NumiselDialog, DecliningFreeModeWorksOnTheWholeDocument) {
