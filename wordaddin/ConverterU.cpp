@@ -50,17 +50,18 @@ public:
 
 const TAutoBindings<TConverter> &TConverter::Bindings() {
   using A = TMemberArgs;
-  static const auto bindings = TAutoBindings<TConverter>()
-                                   .Method("Run",
-                                           [](TConverter &c, A &) {
-                                             c.Run();
-                                             return TVariant();
-                                           })
-                                   .Get("WordApplication", [](TConverter &c, A &) { return c.WordApplication; })
-                                   .Put("WordApplication", [](TConverter &c, A &a) {
-                                     c.PutWordApplication(a[0]);
-                                     return TVariant();
-                                   });
+  static const auto bindings =
+      TAutoBindings<TConverter>()
+          .Method("Run",
+                  [](TConverter &c, A &) {
+                    c.Run();
+                    return TVariant();
+                  })
+          .Get("WordApplication", [](TConverter &c, A &) { return c.WordApplication; })
+          .Put("WordApplication", [](TConverter &c, A &a) {
+            c.PutWordApplication(a[0]);
+            return TVariant();
+          });
   return bindings;
 }
 

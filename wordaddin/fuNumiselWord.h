@@ -151,6 +151,7 @@ public:
   std::string HelpFile;
   int HelpContext = 69050;
 
+  static constexpr int DialogWidth = 440;
   // The outer heights of UpdateHeight: the window with its frame.
   static constexpr int NormalOpenHeight = 296, NormalClosedHeight = 213;
   static constexpr int FreeOpenHeight = 326, FreeClosedHeight = 243;
@@ -171,7 +172,7 @@ private:
   void ShowModeName(const std::string &displayName);
   void LocateUnit(TDBLookupComboBox *box, const std::string &name);
   // Find Next, Append and Append All: the engine's operation around the body, ended in every
-  // case; keepFront lets the timer leave the host in front while the body runs.
+  // case; releaseFront lets the timer leave the host in front while the body runs.
   template <class F> void RunAction(bool releaseFront, F body);
 };
 

@@ -152,8 +152,12 @@ TEST_F(AmtWordTest, TypeLibraryMembersInTableOrder) {
 
 TEST_F(AmtWordTest, RegisteredUnderItsProgrammaticIdentifierAndRemoved) {
   const std::string classes = TempFolder::Read(ClassesFile);
-  const std::string expected[] = {"AmtWord.Converter", ClassGuid, "Apartment", "Converter Object",
-                                  "B8E20ABB-E658-43B7-87FC-25E38E2369D4", std::filesystem::path(Library).filename()};
+  const std::string expected[] = {"AmtWord.Converter",
+                                  ClassGuid,
+                                  "Apartment",
+                                  "Converter Object",
+                                  "B8E20ABB-E658-43B7-87FC-25E38E2369D4",
+                                  std::filesystem::path(Library).filename()};
   for (const std::string &text : expected)
     EXPECT_NE(std::string::npos, classes.find(text)) << text << " in\n" << classes;
   Converter = TOleObject();
@@ -162,7 +166,9 @@ TEST_F(AmtWordTest, RegisteredUnderItsProgrammaticIdentifierAndRemoved) {
   EXPECT_THROW(CreateOleObject("AmtWord.Converter"), EOleSysError);
 }
 
-TEST_F(AmtWordTest, CarriesItsOwnVersion) { EXPECT_EQ("4.1.0.0", GetFileVersionText(Library)); }
+TEST_F(AmtWordTest, CarriesItsOwnVersion) {
+  EXPECT_EQ("4.1.0.0", GetFileVersionText(Library));
+}
 
 TEST_F(AmtWordTest, BeforeAnyPutTheApplicationIsEmptyAndRunShowsNothing) {
   EXPECT_TRUE(Converter.Get("WordApplication").IsEmpty());

@@ -75,7 +75,8 @@ TEST_F(WindowAddin, ToolsValutrixFindsAndAppendsInTheWindowAndUndoTakesItBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ViewSelected() == QString::fromUtf8("IR£ 100"); }))
         << "the window shows " << ViewSelected().toStdString();
     PressButton(d, "btnAppend");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ViewText().contains(Written); })) << ViewText().left(200).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ViewText().contains(Written); }))
+        << ViewText().left(200).toStdString();
     // The next amount is selected in the window, the symbol written close to its number.
     EXPECT_TRUE(QTest::qWaitFor([&] { return ViewSelected() == QString::fromUtf8("IR£1,234.50"); }))
         << "the window shows " << ViewSelected().toStdString();
@@ -84,7 +85,8 @@ TEST_F(WindowAddin, ToolsValutrixFindsAndAppendsInTheWindowAndUndoTakesItBack) {
   });
   // Tools ▸ "Valutrix..." from the keyboard: Alt+T opens the menu on its first item, Enter takes it.
   keyboard::Press(Qt::Key_T, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) << "no Tools menu";
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+      << "no Tools menu";
   keyboard::Press(Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
   EXPECT_TRUE(ViewText().contains(Written));
