@@ -31,11 +31,17 @@ void InstallAddinUi() {
   static TOwnLoopModal modal;
   static TOwnLoopMessages messages;
   static TQtCursorPort cursor;
-  SetModalHook(&modal);
+  // The ports live in the platform's shared libraries, one set for the host and its add-ins. A
+  // host that answers dialogs and messages itself (a scripted user, a test double) keeps doing
+  // so: the library's own loops stand in only where the process has none of its own.
+  if (IModalHook *host = SetModalHook(&modal))
+    SetModalHook(host);
   // Installed over the defaults: the window system's defaults, set when a part of the library first
   // needs the application object, would show message boxes in a way only a program can.
   TUiPorts ports;
   ports.Messages = &messages;
   ports.Cursor = &cursor;
-  InstallUiPorts(ports);
+  const TUiPorts host = InstallUiPorts(ports);
+  if (host.Messages || host.Clipboard || host.Help || host.Cursor || host.Instance)
+    InstallUiPorts(host);
 }
