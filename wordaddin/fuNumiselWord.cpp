@@ -65,39 +65,6 @@ TfNumisel::~TfNumisel() {
     DataModule->OnSettings = nullptr;
 }
 
-void TfNumisel::ConnectHandlers() {
-  dbcFind->OnEnter = Guarded([this] { dbcFindEnter(); });
-  dbcFind->OnClick = Guarded([this] { dbcFindClick(); });
-  dbcbAppend->OnEnter = Guarded([this] { dbcbAppendEnter(); });
-  dbcbAppend->OnClick = Guarded([this] { dbcbAppendClick(); });
-  dbcFind->installEventFilter(this);
-  dbcbAppend->installEventFilter(this);
-  connect(TabControl1->Tabs, &QTabBar::currentChanged, this, Guarded([this] { TabControl1Change(); }));
-  SetOnKeyPress(cbbDecimals, [this](char32_t &key) { cbbDecimalsKeyPress(key); });
-  connect(cbbDecimals, &QComboBox::currentTextChanged, this, Guarded([this] { cbbDecimalsChange(); }));
-  connect(cbxParentheses, &QComboBox::currentTextChanged, this, Guarded([this] { cbxParenthesesChange(); }));
-  const std::pair<QComboBox *, void (TfNumisel::*)()> lists[] = {
-      {cmbSearchDirection, &TfNumisel::cmbSearchDirectionChange},
-      {cbxRepalseFormat, &TfNumisel::cbxRepalseFormatChange},
-      {cbxCurrPos, &TfNumisel::cbxCurrPosChange},
-      {cbxNumberFormat, &TfNumisel::cbxNumberFormatChange}};
-  for (const auto &[list, handler] : lists)
-    connect(list, &QComboBox::activated, this, Guarded([this, h = handler] { (this->*h)(); }));
-  const std::pair<QAbstractButton *, void (TfNumisel::*)()> clicks[] = {
-      {btnFlip, &TfNumisel::btnFlipClick},     {btnMode, &TfNumisel::btnModeClick},
-      {btnUpdate, &TfNumisel::btnUpdateClick}, {btnFindNext, &TfNumisel::btnFindNextClick},
-      {btnAppend, &TfNumisel::btnAppendClick}, {btnReplaceAll, &TfNumisel::btnReplaceAllClick},
-      {btnClose, &TfNumisel::btnCloseClick},   {SpeedButton1, &TfNumisel::SpeedButton1Click},
-      {btnAbout, &TfNumisel::btnAboutClick},   {btnMoreLess, &TfNumisel::btnMoreLessClick},
-      {btnFormat, &TfNumisel::btnFormatClick}, {cbxUseSymbol, &TfNumisel::cbxUseSymbolClick}};
-  for (const auto &[button, handler] : clicks)
-    connect(button, &QAbstractButton::clicked, this, Guarded([this, h = handler] { (this->*h)(); }));
-  // Esc closes the dialog as Cancel does (the dialog's own reject); F1 opens its help topic.
-  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-          Guarded([this] { SpeedButton1Click(); }));
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-}
-
 bool TfNumisel::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyRelease && watched == dbcFind)
     Application().Guard([this] { dbcFindKeyUp(); });
