@@ -7,6 +7,7 @@
 #include "sheet/CalcEngine.h"
 #include "sheet/SheetStructure.h"
 #include "sheet/WorkbookFile.h"
+#include "sheet/XmlPart.h"
 
 namespace {
 
@@ -244,6 +245,111 @@ TEST(SheetStructure, ACopysOwnNamesReferToTheCopy) {
   EXPECT_EQ(std::count_if(again->Names.begin(), again->Names.end(),
                           [](const TDefinedName &name) { return name.Name == "Everywhere"; }),
             1);
+}
+
+// A workbook of two worksheets, "Data" and "Notes", with a chart sheet "Chart" between them,
+// the tab at `activeTab` active; each worksheet has a name of its own.
+std::string WithChartSheet(int activeTab) {
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string sheetView = "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>";
+  return ZipParts({
+      {"[Content_Types].xml",
+       "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+       "<Default Extension=\"rels\" "
+       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+       "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+      {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Type=\"" +
+                          rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", "<workbook " + ns + "><bookViews><workbookView activeTab=\"" +
+                              std::to_string(activeTab) +
+                              "\"/></bookViews><sheets>"
+                              "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Chart\" "
+                              "sheetId=\"2\" r:id=\"rId2\"/>"
+                              "<sheet name=\"Notes\" sheetId=\"3\" r:id=\"rId3\"/></sheets><definedNames>"
+                              "<definedName name=\"Here\" localSheetId=\"0\">Data!$A$1</definedName>"
+                              "<definedName name=\"Here\" "
+                              "localSheetId=\"2\">Notes!$A$1</definedName></definedNames></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"" +
+           rel +
+           "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+           "<Relationship Id=\"rId2\" Type=\"" +
+           rel +
+           "chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
+           "<Relationship Id=\"rId3\" Type=\"" +
+           rel + "worksheet\" Target=\"worksheets/sheet2.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet " + ns + ">" + sheetView +
+           "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"},
+      {"xl/chartsheets/sheet1.xml", "<chartsheet " + ns + ">" + sheetView + "</chartsheet>"},
+      {"xl/worksheets/sheet2.xml",
+       "<worksheet " + ns + ">" + sheetView +
+           "<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c></row></sheetData></worksheet>"},
+  });
+}
+
+// The tabs of a saved workbook in order, the active one in brackets, each own name after its tab.
+std::string Tabs(const std::string &bytes) {
+  const TXmlPart workbook(TXlsxPackage("c.xlsx", bytes), "xl/workbook.xml");
+  const int active =
+      workbook.Root().child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
+  std::vector<std::string> tabs;
+  for (pugi::xml_node sheet : workbook.Root().child("sheets").children("sheet")) {
+    const std::string name = sheet.attribute("name").value();
+    tabs.push_back(int(tabs.size()) == active ? "[" + name + "]" : name);
+  }
+  for (pugi::xml_node name : workbook.Root().child("definedNames").children("definedName"))
+    tabs.at(std::size_t(name.attribute("localSheetId").as_int(-1))) +=
+        std::string("{") + name.text().get() + "}";
+  std::string text;
+  for (const std::string &tab : tabs)
+    text += (text.empty() ? "" : " ") + tab;
+  return text;
+}
+
+// A chart sheet takes a place among the tabs: the active tab and a name's sheet count it, and a
+// copy goes right after its sheet, before a chart sheet that followed it.
+TEST(SheetStructure, AChartSheetKeepsItsPlaceAmongTheTabs) {
+  struct Case {
+    int ActiveTab;
+    int Copied;      // worksheet copied, -1 for none
+    int ActiveSheet; // the worksheet read as active
+    const char *Saved;
+  };
+  const Case cases[] = {
+      {2, -1, 1, "Data{Data!$A$1} Chart [Notes]{Notes!$A$1}"},
+      {2, 0, 2, "Data{Data!$A$1} Data (2){'Data (2)'!$A$1} Chart [Notes]{Notes!$A$1}"},
+      {0, 1, 0, "[Data]{Data!$A$1} Chart Notes{Notes!$A$1} Notes (2){'Notes (2)'!$A$1}"},
+      {1, 0, 2, "Data{Data!$A$1} Data (2){'Data (2)'!$A$1} [Chart] Notes{Notes!$A$1}"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE("active tab " + std::to_string(c.ActiveTab) + ", copied " + std::to_string(c.Copied));
+    auto book = LoadWorkbookBytes("c.xlsx", WithChartSheet(c.ActiveTab));
+    ASSERT_EQ(book->Sheets.size(), 2u);
+    std::vector<std::pair<std::string, int>> names;
+    for (const TDefinedName &name : book->Names)
+      names.emplace_back(name.Formula, name.LocalSheet);
+    EXPECT_EQ(names, (std::vector<std::pair<std::string, int>>{{"Data!$A$1", 0}, {"Notes!$A$1", 1}}));
+    for (int sheet : {0, 1}) // each sheet's own name stands for its own cell
+      book->SetFormula(sheet, At("B1"), "Here*10");
+    EXPECT_EQ(CellAt(*book, 0, "B1").Value, TValue::MakeNumber(10));
+    EXPECT_EQ(CellAt(*book, 1, "B1").Value, TValue::MakeNumber(20));
+    std::vector<std::string> warnings;
+    if (c.Copied >= 0)
+      CopySheet(*book, c.Copied, book->Sheet(c.Copied).Name + " (2)", warnings);
+    EXPECT_EQ(book->ActiveSheet, c.ActiveSheet);
+    const std::string bytes = WorkbookBytes(*book, "c.xlsx");
+    VerifyPackage("c.xlsx", bytes);
+    EXPECT_EQ(Tabs(bytes), c.Saved);
+    const auto again = LoadWorkbookBytes("c.xlsx", bytes);
+    EXPECT_EQ(again->ActiveSheet, c.ActiveSheet);
+    for (std::size_t i = 0; i < again->Sheets.size(); ++i)
+      EXPECT_EQ(again->Sheet(int(i)).Name, book->Sheet(int(i)).Name);
+  }
 }
 
 // A sheet with comments and printer settings: the copy leaves both out, says so, and keeps no link
