@@ -204,6 +204,7 @@ private:
     sheet.append_attribute("sheetId") = sheetId + 1;
     sheet.append_attribute((RelPrefix(root) + ":id").c_str()) = id.c_str();
     FNewSheetIds[index] = id;
+    FNewSheetParts[index] = part;
     return part;
   }
 
@@ -348,7 +349,8 @@ private:
     return localSheet == -1 ? -1 : PlaceOfTab(-2 - localSheet);
   }
 
-  // The tab that was active in the file stays active where it stands now.
+  // The tab that was active in the file stays active where it stands now, unless another sheet
+  // was made active since: then that sheet's tab is the active one and the only one selected.
   void ActiveTab() {
     if (FPackage->SheetParts.empty())
       return;
@@ -358,7 +360,11 @@ private:
                                .child("workbookView")
                                .attribute("activeTab")
                                .as_int(0);
-    const int now = PlaceOfTab(fileActive);
+    int now = PlaceOfTab(fileActive);
+    if (FBook.Sheet(FBook.ActiveSheet).FilePart != WorksheetAtTab(*FPackage, fileActive)) {
+      now = FPlaceOfSheet.at(std::size_t(FBook.ActiveSheet));
+      SelectOnly(FBook.ActiveSheet);
+    }
     if (now == fileActive)
       return;
     pugi::xml_node view = Edit(FPackage->WorkbookPart).Root().child("bookViews").child("workbookView");
@@ -367,6 +373,27 @@ private:
     if (!view.attribute("activeTab"))
       view.append_attribute("activeTab");
     view.attribute("activeTab").set_value(now);
+  }
+
+  // Marks the sheet's view as the selected tab and every other tab's as not, editing only that flag
+  // in the parts this save does not otherwise write.
+  void SelectOnly(int sheet) {
+    std::map<std::string, bool> flags; // part -> selected
+    for (const std::string &part : FPackage->TabParts)
+      flags[part] = false;
+    for (int i = 0; i < int(FBook.Sheets.size()); ++i) {
+      std::string part = FilePartOf(FBook.Sheet(i));
+      if (part.empty() && FNewSheetParts.count(i))
+        part = FNewSheetParts[i];
+      if (!part.empty())
+        flags[part] = i == sheet;
+    }
+    for (const auto &[part, selected] : flags) {
+      const auto written = FReplaced.find(part);
+      const std::string xml = written != FReplaced.end() ? written->second : FPackage->Read(part);
+      if (std::string marked = WithTabSelected(xml, selected); marked != xml)
+        FReplaced[part] = std::move(marked);
+    }
   }
 
   void DefinedNames() {
@@ -475,9 +502,10 @@ private:
   std::map<std::string, std::unique_ptr<TXmlPart>> FViewed;
   std::map<std::string, std::string> FReplaced;
   std::set<std::string> FRemoved;
-  std::map<int, std::string> FNewSheetIds; // sheet index -> the id of the part made for it
-  std::vector<int> FPlaceOfSheet;          // sheet index -> its tab in this save
-  std::vector<int> FPlaceOfTab;            // the file's tab -> its tab in this save, -1 for unknown
+  std::map<int, std::string> FNewSheetIds;   // sheet index -> the id of the part made for it
+  std::map<int, std::string> FNewSheetParts; // sheet index -> the part made for it
+  std::vector<int> FPlaceOfSheet;            // sheet index -> its tab in this save
+  std::vector<int> FPlaceOfTab;              // the file's tab -> its tab in this save, -1 for unknown
 };
 
 } // namespace

@@ -253,7 +253,10 @@ std::string WithChartSheet(int activeTab) {
   const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-  const std::string sheetView = "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>";
+  auto sheetView = [activeTab](int tab) {
+    return std::string("<sheetViews><sheetView ") + (tab == activeTab ? "tabSelected=\"1\" " : "") +
+           "workbookViewId=\"0\"/></sheetViews>";
+  };
   return ZipParts({
       {"[Content_Types].xml",
        "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -283,11 +286,11 @@ std::string WithChartSheet(int activeTab) {
            "<Relationship Id=\"rId3\" Type=\"" +
            rel + "worksheet\" Target=\"worksheets/sheet2.xml\"/></Relationships>"},
       {"xl/worksheets/sheet1.xml",
-       "<worksheet " + ns + ">" + sheetView +
+       "<worksheet " + ns + ">" + sheetView(0) +
            "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"},
-      {"xl/chartsheets/sheet1.xml", "<chartsheet " + ns + ">" + sheetView + "</chartsheet>"},
+      {"xl/chartsheets/sheet1.xml", "<chartsheet " + ns + ">" + sheetView(1) + "</chartsheet>"},
       {"xl/worksheets/sheet2.xml",
-       "<worksheet " + ns + ">" + sheetView +
+       "<worksheet " + ns + ">" + sheetView(2) +
            "<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c></row></sheetData></worksheet>"},
   });
 }
@@ -303,8 +306,9 @@ std::string Tabs(const std::string &bytes) {
     tabs.push_back(int(tabs.size()) == active ? "[" + name + "]" : name);
   }
   for (pugi::xml_node name : workbook.Root().child("definedNames").children("definedName"))
-    tabs.at(std::size_t(name.attribute("localSheetId").as_int(-1))) +=
-        std::string("{") + name.text().get() + "}";
+    if (name.attribute("localSheetId"))
+      tabs.at(std::size_t(name.attribute("localSheetId").as_int(-1))) +=
+          std::string("{") + name.text().get() + "}";
   std::string text;
   for (const std::string &tab : tabs)
     text += (text.empty() ? "" : " ") + tab;
@@ -349,6 +353,78 @@ TEST(SheetStructure, AChartSheetKeepsItsPlaceAmongTheTabs) {
     EXPECT_EQ(again->ActiveSheet, c.ActiveSheet);
     for (std::size_t i = 0; i < again->Sheets.size(); ++i)
       EXPECT_EQ(again->Sheet(int(i)).Name, book->Sheet(int(i)).Name);
+  }
+}
+
+// The sheet made active is the active tab of the saved file, and only its view says it is selected:
+// the parts of the sheets not otherwise changed differ from the file's in that flag alone.
+TEST(SheetStructure, TheSheetMadeActiveIsTheSavedActiveTab) {
+  struct Case {
+    const char *What;
+    std::string Bytes;
+    int Copied, Active; // the sheet copied (-1 for none), the sheet made active afterwards
+    const char *Tabs;
+    std::vector<std::pair<std::string, std::string>> Flags; // part -> its view's tabSelected when saved
+  };
+  const std::string prices = Fixture("prices.xlsx");
+  const char *const data = "xl/worksheets/sheet1.xml", *const chart = "xl/chartsheets/sheet1.xml",
+                    *const notes = "xl/worksheets/sheet2.xml", *const copy = "xl/worksheets/sheet3.xml";
+  const Case cases[] = {
+      {"the copy of the active sheet",
+       prices,
+       0,
+       1,
+       "Prices [Prices (2)] Notes",
+       {{data, "false"}, {notes, "false"}, {copy, "1"}}},
+      {"another sheet, nothing copied", prices, -1, 1, "Prices [Notes]", {{data, "false"}, {notes, "true"}}},
+      {"the copy, a chart sheet active",
+       WithChartSheet(1),
+       0,
+       1,
+       "Data{Data!$A$1} [Data (2)]{'Data (2)'!$A$1} Chart Notes{Notes!$A$1}",
+       {{data, ""}, {chart, "0"}, {notes, ""}, {copy, "1"}}},
+      {"the sheet after the chart sheet",
+       WithChartSheet(0),
+       -1,
+       1,
+       "Data{Data!$A$1} Chart [Notes]{Notes!$A$1}",
+       {{data, "0"}, {chart, ""}, {notes, "1"}}},
+  };
+  auto flag = [](const std::string &xml) {
+    const TXmlPart part("c.xlsx", "part", xml);
+    return std::string(part.Root().child("sheetViews").child("sheetView").attribute("tabSelected").value());
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    auto book = LoadWorkbookBytes("c.xlsx", c.Bytes);
+    std::vector<std::string> warnings;
+    if (c.Copied >= 0)
+      CopySheet(*book, c.Copied, book->Sheet(c.Copied).Name + " (2)", warnings);
+    book->ActiveSheet = c.Active;
+    const std::string bytes = WorkbookBytes(*book, "c.xlsx");
+    VerifyPackage("c.xlsx", bytes);
+    EXPECT_EQ(Tabs(bytes), c.Tabs);
+    const TXlsxPackage before("before", c.Bytes), after("after", bytes);
+    for (const auto &[part, selected] : c.Flags) {
+      SCOPED_TRACE(part);
+      const std::string xml = after.Read(part);
+      EXPECT_EQ(flag(xml), selected);
+      if (!before.Has(part))
+        continue; // the copy's part is new
+      // Put the flag back as the file had it: every other byte is the file's.
+      std::string restored = xml;
+      const std::string was = flag(before.Read(part));
+      if (selected != was) {
+        const std::string written = "tabSelected=\"" + selected + "\"";
+        const std::size_t at = restored.find(written);
+        ASSERT_NE(at, std::string::npos) << xml;
+        restored.replace(at, written.size(), was.empty() ? "" : "tabSelected=\"" + was + "\"");
+        if (was.empty() && restored[at - 1] == ' ')
+          restored.erase(at - 1, 1);
+      }
+      EXPECT_EQ(restored, before.Read(part));
+    }
+    EXPECT_EQ(LoadWorkbookBytes("c.xlsx", bytes)->ActiveSheet, c.Active);
   }
 }
 
