@@ -317,11 +317,6 @@ void TfNumisel::cbbDecimalsChange() {
   UpdateLabels();
 }
 
-void TfNumisel::cbbDecimalsKeyPress(char32_t &key) {
-  if (!(key >= U'0' && key <= U'9') && key != 8)
-    key = 0;
-}
-
 void TfNumisel::cmbSearchDirectionChange() {
   Work.SetSearchDirection(cmbSearchDirection->currentIndex());
 }

@@ -77,7 +77,6 @@ public:
   void btnFlipClick();
   void TabControl1Change();
   void cbbDecimalsChange();
-  void cbbDecimalsKeyPress(char32_t &key);
   void cmbSearchDirectionChange();
   void cbxRepalseFormatChange();
   void cbxParenthesesChange();

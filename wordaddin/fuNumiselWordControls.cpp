@@ -216,7 +216,7 @@ void TfNumisel::ConnectHandlers() {
   dbcFind->installEventFilter(this);
   dbcbAppend->installEventFilter(this);
   connect(TabControl1->Tabs, &QTabBar::currentChanged, this, Guarded([this] { TabControl1Change(); }));
-  SetOnKeyPress(cbbDecimals, [this](char32_t &key) { cbbDecimalsKeyPress(key); });
+  SetOnKeyPress(cbbDecimals, DigitsOnlyKeyPress);
   connect(cbbDecimals, &QComboBox::currentTextChanged, this, Guarded([this] { cbbDecimalsChange(); }));
   connect(cbxParentheses, &QComboBox::currentTextChanged, this, Guarded([this] { cbxParenthesesChange(); }));
   const std::pair<QComboBox *, void (TfNumisel::*)()> lists[] = {
