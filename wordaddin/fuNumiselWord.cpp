@@ -170,16 +170,20 @@ void TfNumisel::FormShow() {
 }
 
 void TfNumisel::CollectFreeNumbers() {
-  memFreeText->clear();
+  std::string text;
   if (Work.Engine.InTable) {
     // A table's cells come through the clipboard, one row to a line with its cells apart.
     Work.Engine.CopySelection();
-    memFreeText->setPlainText(QString::fromStdString(ClipboardText()));
+    text = ClipboardText();
     ClearClipboard();
   } else {
-    memFreeText->setPlainText(QString::fromStdString(Work.Engine.SelectionText()));
+    text = Work.Engine.SelectionText();
   }
-  Work.CollectFreeNumbers(memFreeText->toPlainText().toStdString());
+  // The numbers are read from the text as the document gives it: the memo turns paragraph ends
+  // into line feeds, which the reader passes over inside a number, and would join the number
+  // ending one paragraph to the one starting the next.
+  memFreeText->setPlainText(QString::fromStdString(text));
+  Work.CollectFreeNumbers(text);
 }
 
 void TfNumisel::UpdateModeLayout() {
