@@ -125,6 +125,13 @@ void TfNumisel::ShowModeName(const std::string &displayName) {
   cbxUseSymbol->setText(QString::fromStdString(Format("Use %s &Symbol", {unit})));
   cbxUseSymbol->setFixedWidth(std::max(150, cbxUseSymbol->sizeHint().width()));
   cbxUseSymbol->move(pnlFreeMode->width() - 4 - cbxUseSymbol->width(), 4);
+  PlaceInfoLine();
+}
+
+// The info line takes the panel's width up to the symbol box, whose caption names the mode's
+// unit, and breaks onto a second line when a long selection's counts make it wider than that.
+void TfNumisel::PlaceInfoLine() {
+  lblInfo->setGeometry(4, 1, cbxUseSymbol->x() - 8, pnlFreeMode->height() - 2);
 }
 
 void TfNumisel::ApplySettings(const TDMConfigRec &settings) {
@@ -193,7 +200,7 @@ void TfNumisel::UpdateModeLayout() {
     lblInfo->setText(QStringLiteral("%1 Lines Selected Containing %2 Numeric Values")
                          .arg(memFreeText->document()->blockCount())
                          .arg(FreeCount));
-    lblInfo->adjustSize();
+    PlaceInfoLine();
     setWindowTitle(FreeModeCaption);
   } else {
     setWindowTitle(DialogCaption);
