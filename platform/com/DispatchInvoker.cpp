@@ -5,6 +5,7 @@
 
 #include <array>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -85,6 +86,40 @@ HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
   return S_OK;
 }
 
+// The argument list of a call in progress, one per depth of calls on this thread (a member that
+// calls another object while it runs gets a list of its own). The lists are kept for the next
+// call of their depth, so a call allocates nothing for its arguments once its depth has been
+// reached before; each is emptied when its call ends, so it holds no value between calls.
+class ArgsLease {
+public:
+  ArgsLease() {
+    auto &pool = Pool();
+    std::size_t &depth = Depth();
+    if (depth == pool.size())
+      pool.push_back(std::make_unique<TMemberArgs>());
+    FArgs = pool[depth++].get();
+  }
+  ArgsLease(const ArgsLease &) = delete;
+  ArgsLease &operator=(const ArgsLease &) = delete;
+  ~ArgsLease() {
+    FArgs->clear();
+    --Depth();
+  }
+  TMemberArgs &Args() { return *FArgs; }
+
+private:
+  TMemberArgs *FArgs;
+
+  static std::vector<std::unique_ptr<TMemberArgs>> &Pool() {
+    thread_local std::vector<std::unique_ptr<TMemberArgs>> pool;
+    return pool;
+  }
+  static std::size_t &Depth() {
+    thread_local std::size_t depth = 0;
+    return depth;
+  }
+};
+
 // A put returns nothing; a method without a declared result returns empty.
 bool Returns(const TMemberDesc &member) {
   return member.Kind != TMemberKind::PropertyPut;
@@ -148,8 +183,8 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TE
       (given.NamedArgCount > 0 && !given.NamedArgs))
     return E_POINTER;
   ArgumentSlots slots(m->ArgCount());
-  TMemberArgs args;
-  args.reserve(m->Params.size());
+  ArgsLease lease;
+  TMemberArgs &args = lease.Args();
   HRESULT hr = MapArguments(*m, given, slots, argErr);
   if (Succeeded(hr))
     hr = CollectArguments(*m, given, slots, args, argErr);
