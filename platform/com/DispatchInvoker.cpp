@@ -92,31 +92,30 @@ HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
 // reached before; each is emptied when its call ends, so it holds no value between calls.
 class ArgsLease {
 public:
-  ArgsLease() {
-    auto &pool = Pool();
-    std::size_t &depth = Depth();
-    if (depth == pool.size())
-      pool.push_back(std::make_unique<TMemberArgs>());
-    FArgs = pool[depth++].get();
+  ArgsLease() : FPool(Pool()) {
+    if (FPool.Depth == FPool.Lists.size())
+      FPool.Lists.push_back(std::make_unique<TMemberArgs>());
+    FArgs = FPool.Lists[FPool.Depth++].get();
   }
   ArgsLease(const ArgsLease &) = delete;
   ArgsLease &operator=(const ArgsLease &) = delete;
   ~ArgsLease() {
     FArgs->clear();
-    --Depth();
+    --FPool.Depth;
   }
   TMemberArgs &Args() { return *FArgs; }
 
 private:
+  struct TPool {
+    std::vector<std::unique_ptr<TMemberArgs>> Lists;
+    std::size_t Depth = 0;
+  };
+  TPool &FPool; // looked up once per call: a thread's own storage costs a lookup in a library
   TMemberArgs *FArgs;
 
-  static std::vector<std::unique_ptr<TMemberArgs>> &Pool() {
-    thread_local std::vector<std::unique_ptr<TMemberArgs>> pool;
+  static TPool &Pool() {
+    thread_local TPool pool;
     return pool;
-  }
-  static std::size_t &Depth() {
-    thread_local std::size_t depth = 0;
-    return depth;
   }
 };
 
