@@ -455,6 +455,37 @@ TEST(SheetStructure, TheSheetMadeActiveIsTheSavedActiveTab) {
   }
 }
 
+// A formula of the copied sheet that names its own sheet names the copy in the copy, and follows
+// the copy's cells; one naming another sheet stays.
+TEST(SheetStructure, ACopysFormulasNamingTheirOwnSheetReferToTheCopy) {
+  TWorkbook book;
+  book.AddSheet("Data");
+  book.AddSheet("Other");
+  book.SetValue(0, At("A1"), TValue::MakeNumber(2));
+  book.SetValue(1, At("A1"), TValue::MakeNumber(7));
+  struct Case {
+    const char *Cell, *Formula, *OnCopy;
+    double Original, Copy; // the values once the copy's A1 is 5
+  };
+  const Case cases[] = {
+      {"B1", "Data!A1*10", "'Data (2)'!A1*10", 20, 50},
+      {"B2", "SUM(data!$A$1:A1)+Other!A1", "SUM('Data (2)'!$A$1:A1)+Other!A1", 9, 12},
+      {"B3", "A1+1", "A1+1", 3, 6},
+  };
+  for (const Case &c : cases)
+    book.SetFormula(0, At(c.Cell), c.Formula);
+  std::vector<std::string> warnings;
+  const int copy = CopySheet(book, 0, "Data (2)", warnings);
+  book.SetValue(copy, At("A1"), TValue::MakeNumber(5));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Formula);
+    EXPECT_EQ(CellAt(book, 0, c.Cell).Formula, c.Formula);
+    EXPECT_EQ(CellAt(book, copy, c.Cell).Formula, c.OnCopy);
+    EXPECT_EQ(CellAt(book, 0, c.Cell).Value, TValue::MakeNumber(c.Original));
+    EXPECT_EQ(CellAt(book, copy, c.Cell).Value, TValue::MakeNumber(c.Copy));
+  }
+}
+
 // A sheet with comments and printer settings: the copy leaves both out, says so, and keeps no link
 // to a part it does not have, so the package stays whole.
 TEST(SheetStructure, ACopyTellsWhatItLeavesOutAndLinksToNothingItLacks) {
