@@ -198,6 +198,38 @@ TEST_F(NumiselDialog, TheTabsRenameTheActions) {
   });
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab turn the tabs from whichever control has the focus, round from the
+// last to the first; the Replace tab's action then replaces by its access key.
+TEST_F(NumiselDialog, CtrlTabTurnsTheTabsFromAnyControl) {
+  Start("Pay IR£ 100 and 50 IR£ today.\r");
+  Run([&](TfNumisel &d) {
+    struct Case {
+      QWidget *Focus;
+      Qt::KeyboardModifiers Modifiers;
+      int Tab;
+    } const cases[] = {
+        {d.dbcFind, Qt::ControlModifier, 1},
+        {d.cbbDecimals, Qt::ControlModifier, 0},
+        {d.btnFindNext, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {d.cmbSearchDirection, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {d.dbcbAppend, Qt::ControlModifier | Qt::ShiftModifier, 1},
+    };
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.Focus->objectName().toStdString() +
+                   (c.Modifiers & Qt::ShiftModifier ? " Ctrl+Shift+Tab" : " Ctrl+Tab"));
+      while (QApplication::focusWidget() != c.Focus)
+        keyboard::Tab();
+      keyboard::Press(c.Modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, c.Modifiers);
+      EXPECT_EQ(c.Tab, d.TabControl1->Tabs->currentIndex());
+      EXPECT_EQ(c.Focus, QApplication::focusWidget()) << "the focus stays where it was";
+      EXPECT_EQ(c.Tab == 0, d.Work.AppendMode);
+    }
+    AccessKey(d, Qt::Key_F);
+    AccessKey(d, Qt::Key_R);
+    EXPECT_EQ("Pay € 126.97 and 50 IR£ today.", Document());
+  });
+}
+
 TEST_F(NumiselDialog, AppendAllConvertsEveryAmountThenAsksAtTheEnd) {
   struct Case {
     const char *Text;
