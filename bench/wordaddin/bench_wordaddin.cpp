@@ -1,7 +1,8 @@
 // Converting every amount of a document should cost little more than opening and saving it
 // (goal: Append All, load and save included, within 10x of load and save alone) and grow
 // linearly with the amounts (goal: twice the amounts in at most 2.2x the time). The baseline
-// runs in the same program on the same document.
+// runs in the same program on the same document; load and save alone are also measured at N and 2N
+// amounts in turn, for their own growth (goal: at most 2.2x).
 #include <benchmark/benchmark.h>
 
 #include "DocxTestFiles.h"
@@ -10,8 +11,11 @@
 #include "sysutils/Exceptions.h"
 #include "ui/ScriptedUi.h"
 
+#include <algorithm>
+#include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,16 +35,54 @@ const std::string &Package(int amounts) {
   return bytes;
 }
 
+void LoadAndSave(const std::string &bytes) {
+  document::DocxFile file("bench.docx", bytes);
+  document::Document doc(file.ReadStory());
+  benchmark::DoNotOptimize(file.PackageWith(doc.GetStory()));
+}
+
 void BM_Baseline_LoadSave(benchmark::State &state) {
   const std::string &bytes = Package(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    document::DocxFile file("bench.docx", bytes);
-    document::Document doc(file.ReadStory());
-    benchmark::DoNotOptimize(file.PackageWith(doc.GetStory()));
-  }
+  for (auto _ : state)
+    LoadAndSave(bytes);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_Baseline_LoadSave)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// Load and save alone at N and at 2N amounts, the two taken in turn in every iteration so that
+// the load of the machine weighs on both alike; reports the median CPU time of each and their
+// ratio (goal: at most 2.2).
+void BM_LoadSave_Growth(benchmark::State &state) {
+  const int amounts = static_cast<int>(state.range(0));
+  const std::string &single = Package(amounts), &twice = Package(2 * amounts);
+  std::vector<double> singleMs, twiceMs;
+  for (auto _ : state) {
+    double start = ThreadCpuMilliseconds();
+    LoadAndSave(single);
+    double middle = ThreadCpuMilliseconds();
+    LoadAndSave(twice);
+    double end = ThreadCpuMilliseconds();
+    singleMs.push_back(middle - start);
+    twiceMs.push_back(end - middle);
+  }
+  if (singleMs.empty())
+    return;
+  state.counters["N_ms"] = Median(singleMs);
+  state.counters["2N_ms"] = Median(twiceMs);
+  state.counters["ratio"] = Median(twiceMs) / Median(singleMs);
+}
+BENCHMARK(BM_LoadSave_Growth)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_AppendAll(benchmark::State &state) {
   const std::string &bytes = Package(static_cast<int>(state.range(0)));
