@@ -37,7 +37,7 @@ const std::string &Package(int amounts) {
 
 void LoadAndSave(const std::string &bytes) {
   document::DocxFile file("bench.docx", bytes);
-  document::Document doc(file.ReadStory());
+  document::Document doc(file.TakeStory());
   benchmark::DoNotOptimize(file.PackageWith(doc.GetStory()));
 }
 
@@ -90,7 +90,7 @@ void BM_AppendAll(benchmark::State &state) {
   int converted = 0;
   for (auto _ : state) {
     document::DocxFile file("bench.docx", bytes);
-    document::Document doc(file.ReadStory());
+    document::Document doc(file.TakeStory());
     TOleObject app(document::NewApplicationObject(document::DocumentLink::Make(doc)));
     TNumiselWork work;
     TDMConfigRec settings;
