@@ -60,10 +60,39 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Load and save alone at N and at 2N amounts, the two taken in turn in every iteration so that
-// the load of the machine weighs on both alike; reports the median CPU time of each and their
-// ratio (goal: at most 2.2).
+void ReportGrowth(benchmark::State &state, const std::vector<double> &singleMs, const std::vector<double> &twiceMs) {
+  if (singleMs.empty() || twiceMs.empty())
+    return;
+  state.counters["N_ms"] = Median(singleMs);
+  state.counters["2N_ms"] = Median(twiceMs);
+  state.counters["ratio"] = Median(twiceMs) / Median(singleMs);
+}
+
+// Load and save alone at N and at 2N amounts: rounds of a few runs at N then a few at 2N, the
+// first of each discarded, so that each size is measured as it runs again and again (as the
+// baseline above is) while the load of the machine weighs on both alike. Reports the median CPU
+// time of each and their ratio (goal: at most 2.2).
 void BM_LoadSave_Growth(benchmark::State &state) {
+  const int amounts = static_cast<int>(state.range(0));
+  const std::string *packages[] = {&Package(amounts), &Package(2 * amounts)};
+  std::vector<double> times[2];
+  for (auto _ : state)
+    for (int round = 0; round < 5; ++round)
+      for (int size = 0; size < 2; ++size)
+        for (int run = 0; run < 6; ++run) {
+          double start = ThreadCpuMilliseconds();
+          LoadAndSave(*packages[size]);
+          if (run > 0)
+            times[size].push_back(ThreadCpuMilliseconds() - start);
+        }
+  ReportGrowth(state, times[0], times[1]);
+}
+BENCHMARK(BM_LoadSave_Growth)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with N and 2N taken in turn on every run: each larger document then grows the heap
+// again after the smaller one let the allocator hand memory back, as when a user opens documents
+// of different sizes one after another.
+void BM_LoadSave_GrowthAlternating(benchmark::State &state) {
   const int amounts = static_cast<int>(state.range(0));
   const std::string &single = Package(amounts), &twice = Package(2 * amounts);
   std::vector<double> singleMs, twiceMs;
@@ -76,13 +105,9 @@ void BM_LoadSave_Growth(benchmark::State &state) {
     singleMs.push_back(middle - start);
     twiceMs.push_back(end - middle);
   }
-  if (singleMs.empty())
-    return;
-  state.counters["N_ms"] = Median(singleMs);
-  state.counters["2N_ms"] = Median(twiceMs);
-  state.counters["ratio"] = Median(twiceMs) / Median(singleMs);
+  ReportGrowth(state, singleMs, twiceMs);
 }
-BENCHMARK(BM_LoadSave_Growth)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSave_GrowthAlternating)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_AppendAll(benchmark::State &state) {
   const std::string &bytes = Package(static_cast<int>(state.range(0)));
