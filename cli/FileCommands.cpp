@@ -1,10 +1,10 @@
 #include "FileCommands.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "ClientDataSet.h"
+#include "sysutils/AtomicFile.h"
 #include "TableJson.h"
 
 namespace {
@@ -18,16 +18,6 @@ constexpr const char *PackUsage =
     "usage: valutrix pack IN.json OUT\n"
     "Writes the table described by IN.json (the form 'valutrix dump' prints) as a data packet OUT,\n"
     "in XML when OUT ends in \".xml\". OUT is replaced atomically.\n";
-
-bool ReadWholeFile(const std::string &path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return !in.bad();
-}
 
 } // namespace
 
@@ -63,14 +53,9 @@ int RunPackCommand(TCommandContext &ctx) {
     return ExitUsage;
   }
   const std::string &in = ctx.Args[0];
-  std::string text;
-  if (!ReadWholeFile(in, text)) {
-    ctx.Err << "valutrix pack: cannot read " << in << "\n";
-    return ExitFailure;
-  }
   try {
     TClientDataSet table;
-    ReadTableJson(ParseJson(text), table);
+    ReadTableJson(ParseJson(ReadWholeFile(in)), table);
     table.SaveToFile(ctx.Args[1]);
     return ExitOk;
   } catch (const Exception &e) {
