@@ -163,12 +163,12 @@ TEST_F(DataCommandsTest, HelpAndUsageErrors) {
       {RunModesCommand, {"--help"}, ExitOk, "usage: valutrix modes [--data DIR]"},
       {RunUnitsCommand, {"-h"}, ExitOk, "usage: valutrix units [--data DIR] [FILENAME]"},
       {RunSettingsCommand, {"--help"}, ExitOk, "usage: valutrix settings [--data DIR] [FILENAME]"},
-      {RunModesCommand, {"Currency"}, ExitUsage, "modes: unexpected argument Currency"},
-      {RunModesCommand, {"--data"}, ExitUsage, "modes: --data wants a folder"},
-      {RunUnitsCommand, {"--data", ""}, ExitUsage, "units: --data wants a folder"},
-      {RunUnitsCommand, {"--verbose"}, ExitUsage, "units: unknown option --verbose"},
-      {RunUnitsCommand, {"Currency", "Length"}, ExitUsage, "units: unexpected argument Length"},
-      {RunSettingsCommand, {"--", ""}, ExitUsage, "settings: the mode file name is empty"},
+      {RunModesCommand, {"Currency"}, ExitUsage, "valutrix modes: unexpected argument Currency"},
+      {RunModesCommand, {"--data"}, ExitUsage, "valutrix modes: --data wants a folder"},
+      {RunUnitsCommand, {"--data", ""}, ExitUsage, "valutrix units: --data wants a folder"},
+      {RunUnitsCommand, {"--verbose"}, ExitUsage, "valutrix units: unknown option --verbose"},
+      {RunUnitsCommand, {"Currency", "Length"}, ExitUsage, "valutrix units: unexpected argument Length"},
+      {RunSettingsCommand, {"--", ""}, ExitUsage, "valutrix settings: the mode file name is empty"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.firstLine);
