@@ -5,6 +5,7 @@
 #include "ConvertCommand.h"
 #include "DataCommands.h"
 #include "DocumentCommand.h"
+#include "SheetCommand.h"
 #include "FileCommands.h"
 #include "FormatCommand.h"
 #include "NumbersCommand.h"
@@ -38,6 +39,8 @@ const TCommandEntry Entries[] = {
     {"document", "document IN OUT [OPTIONS]", "convert every amount of a .docx or .txt document",
      RunDocumentCommand},
     {"cells", "cells FILE [--sheet NAME] [--json]", "list the cells of a .xlsx or .csv workbook", RunCellsCommand},
+    {"sheet", "sheet IN OUT --range [SHEET!]A1:B9 [OPTIONS]", "convert the amounts in a range of a workbook",
+     RunSheetCommand},
 };
 
 } // namespace

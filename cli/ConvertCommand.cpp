@@ -48,14 +48,6 @@ struct TConvertArgs {
   std::string Amount, From, To;
 };
 
-int DecimalsArgument(const std::string &value) {
-  int decimals = 0;
-  if (value.find_first_not_of("0123456789") != std::string::npos || !TryStrToInt(value, decimals) ||
-      decimals > 18)
-    throw EUsageError("--decimals wants a number of places from 0 to 18, not \"" + value + "\"");
-  return decimals;
-}
-
 bool UsableSeparator(char c) {
   return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') && c != '+' && c != '-';
 }

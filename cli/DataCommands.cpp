@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "InstallFolder.h"
+#include "sysutils/FloatParse.h"
 
 namespace {
 
@@ -132,13 +133,24 @@ TDataSession::TDataSession(const std::optional<std::string> &dataFolder) {
 void TDataSession::Load(const std::string &mode) {
   FModule.LoadData();
   FDefaultRecNo = FModule.cdsCat.RecNo();
-  if (mode.empty())
-    return;
-  TClientDataSet &cat = FModule.cdsCat;
+  if (!mode.empty())
+    SwitchToMode(FModule, mode);
+}
+
+void SwitchToMode(TdmEuro &module, const std::string &mode) {
+  TClientDataSet &cat = module.cdsCat;
   if (!cat.Locate("FileName", TVarValue(mode), loCaseInsensitive))
-    throw EUnknownMode("no mode \"" + mode + "\" in the mode list of " + FModule.LocalPath);
+    throw EUnknownMode("no mode \"" + mode + "\" in the mode list of " + module.LocalPath);
   SetCurrentModeFile(cat.FieldByName("FileName").AsString());
-  FModule.LoadModeData();
+  module.LoadModeData();
+}
+
+int DecimalsArgument(const std::string &value) {
+  int decimals = 0;
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
+      !TryStrToInt(value, decimals) || decimals > 18)
+    throw EUsageError("--decimals wants a number of places from 0 to 18, not \"" + value + "\"");
+  return decimals;
 }
 
 int RunGuarded(const char *name, std::ostream &err, const std::function<int()> &work) {

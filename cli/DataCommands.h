@@ -28,6 +28,11 @@ public:
 bool ReadDataOption(const std::vector<std::string> &args, std::size_t &i,
                     std::optional<std::string> &dataFolder);
 
+// Switches a loaded data module to the mode of that file name the way the mode selector switches:
+// cdsCat on the mode's row, CurrentModeFile set, LoadModeData. EUnknownMode for a name not in the
+// list (found regardless of case, as the module finds a mode again).
+void SwitchToMode(TdmEuro &module, const std::string &mode);
+
 // The data module on a folder (the installation folder from the registry unless one is given),
 // loaded as a program loads it and then, when a mode is named, switched to that mode the way the
 // mode selector switches: cdsCat on the mode's row, CurrentModeFile set, LoadModeData.
@@ -54,6 +59,9 @@ private:
 // Runs a data subcommand's work and turns failures into the exit status: a load error prints its
 // message, any other error "NAME: message"; both exit 1.
 int RunGuarded(const char *name, std::ostream &err, const std::function<int()> &work);
+
+// "--decimals N": N from 0 to 18; EUsageError otherwise.
+int DecimalsArgument(const std::string &value);
 
 // A double as the shortest text that reads back to the same value.
 std::string ShortestNumber(double value);

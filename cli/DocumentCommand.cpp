@@ -63,14 +63,6 @@ int Choice(const std::string &option, const std::string &value, std::initializer
   throw EUsageError(option + " wants one of " + list + ", not \"" + value + "\"");
 }
 
-int DecimalsArgument(const std::string &value) {
-  int decimals = 0;
-  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
-      !TryStrToInt(value, decimals) || decimals > 18)
-    throw EUsageError("--decimals wants a number of places from 0 to 18, not \"" + value + "\"");
-  return decimals;
-}
-
 void ReadOption(const std::vector<std::string> &args, std::size_t &i, TDocumentArgs &parsed) {
   const std::string &arg = args[i];
   auto value = [&]() -> const std::string & {

@@ -1,9 +1,19 @@
-# valutrix_add_version_note(target): gives a program or shared library the version record that
-# the version routines read back from its file: an ELF note, owner "Valutrix", type 1, holding
-# the project version's four numbers as 16-bit values (major, minor, release, build).
+# valutrix_add_version_note(target [VERSION a.b.c.d]): gives a program or shared library the
+# version record that the version routines read back from its file: an ELF note, owner
+# "Valutrix", type 1, holding four numbers as 16-bit values (major, minor, release, build): the
+# project version's, or the target's own when VERSION names one (an add-in library versioned
+# apart from the programs).
 function(valutrix_add_version_note target)
-  set(parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
-      ${PROJECT_VERSION_TWEAK})
+  cmake_parse_arguments(N "" "VERSION" "" ${ARGN})
+  if(N_VERSION)
+    if(NOT N_VERSION MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
+      message(FATAL_ERROR "${target}: the version \"${N_VERSION}\" is not up to four numbers")
+    endif()
+    string(REPLACE "." ";" parts "${N_VERSION}")
+  else()
+    set(parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+        ${PROJECT_VERSION_TWEAK})
+  endif()
   set(numbers)
   foreach(i RANGE 0 3)
     list(LENGTH parts n)

@@ -1,8 +1,6 @@
 #include "AmtBackwardScannerU.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 
 #include "AmtCharScanU.h"
 
@@ -92,24 +90,14 @@ int TAmtBackwardScanner::SkipsFrom(int pos) {
 }
 
 void TAmtBackwardScanner::NoteSkipsDownTo(int pos) {
-  // Skip characters are looked for once, as the furthest position read moves toward the start;
-  // they are rare, so each of the two is searched for in bulk. The first character is read as it
-  // is, never stepped over.
-  const std::size_t noted = FSkipsBack.size();
+  // Skip characters are looked for once, as the furthest position read moves toward the start,
+  // both at once and sixteen characters at a time. The first character is read as it is, never
+  // stepped over.
   const TAmtStarters &chars = StarterChars();
-  const int low = std::max(pos, 2);
-  for (const std::uint8_t skip : {chars[4], chars[5]}) {
-    if (skip == 0) // an unused place
-      continue;
-    for (int end = std::min(FNotedDownTo, FLength + 1); end > low;) {
-      const void *hit = memrchr(FBytes + low, skip, static_cast<std::size_t>(end - low));
-      if (!hit)
-        break;
-      end = static_cast<int>(static_cast<const std::uint8_t *>(hit) - FBytes);
-      FSkipsBack.push_back(end);
-    }
-  }
-  std::sort(FSkipsBack.begin() + static_cast<std::ptrdiff_t>(noted), FSkipsBack.end(), std::greater<>());
+  const std::uint8_t first = chars[4], second = chars[5] != 0 ? chars[5] : chars[4]; // 0: an unused place
+  const int low = std::max(pos, 2), end = std::min(FNotedDownTo, FLength + 1);
+  if (first != 0 && end > low)
+    AmtFindAllBackward(FBytes, low, end, first, second, FSkipsBack);
   FNotedDownTo = pos;
 }
 
@@ -482,6 +470,31 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::Read(int format, const TAttem
 
 // ---- one attempt ------------------------------------------------------------------------------
 
+bool TAmtBackwardScanner::WorthReading(int format, const TAttempt &a, TClass before) const {
+  // Int reads the digits and a sign before them; it stops at a.End, or before a sign there. A
+  // format bound to fail at a.End, or on the sign as Int stops, changes neither the winner nor how
+  // far the attempt read: only the character before the digits is looked at to tell.
+  switch (format) {
+  case fInt:
+    return true;
+  case fFInt: // the grouped run is the digit run unless a separator ends it
+    return before == cThousand;
+  case fFloat:
+  case fFFloat:
+  case fDecimal:
+    return before == cDecimal;
+  case fExp1:
+  case fExp2: // the exponent letter, or the exponent's sign and the letter before it
+    return before == cE || before == cSign;
+  default: {
+    // The superscript digits, then a sign or the "0" of "10" before them: a.End is no digit, so
+    // when every digit was superscript only a sign there can lead on to the "10".
+    const TSuperRun &run = FSuper[static_cast<std::size_t>(format - fExp3)];
+    return run.Count > 0 && (run.End != a.End || before == cSign);
+  }
+  }
+}
+
 bool TAmtBackwardScanner::Attempt(TAmtParser &parser) {
   TAttempt a;
   a.Start = parser.CurrentPos;
@@ -507,7 +520,10 @@ bool TAmtBackwardScanner::Attempt(TAmtParser &parser) {
   // Every format read as far as it goes; the attempt read as far as the one that went furthest.
   // The longest match wins, ties to the earlier format.
   int best = -1, length = 0, readTo = a.First;
-  for (int f = 0; f < static_cast<int>(FFormats.size()); ++f) {
+  const TClass before = ClassAt(a.End);
+  for (int f = 0; f < FormatCount; ++f) {
+    if (!WorthReading(f, a, before))
+      continue;
     const TOutcome out = Read(f, a, nullptr);
     readTo = std::min(readTo, out.Stop);
     if (out.Done && out.Length > length) {
@@ -548,7 +564,7 @@ void TAmtBackwardScanner::Conclude(TAmtParser &parser, int start, int readTo, in
   TAmtFormat &format = *FFormats[static_cast<std::size_t>(best)];
   parser.MatchFormat = &format;
   parser.Found = true;
-  parser.FMatchPending = true;
+  HandOverMatch(parser, FMatch.data(), FMatchCount);
   format.State = msDone;
   format.CurrentIndex = 0; // the first element, the last in a backward scan, has finished
   std::u32string &text = parser.MatchText;

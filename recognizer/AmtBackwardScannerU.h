@@ -123,10 +123,13 @@ private:
   void SuperscriptRuns(const TAmtParser &parser, int first, int before, std::array<TSuperRun, 4> &runs);
 
   bool Attempt(TAmtParser &parser);
+  // Whether format can match, or read further than Int, in an attempt whose digits follow a
+  // character of class before; Read need not be asked otherwise.
+  struct TAttempt;
+  bool WorthReading(int format, const TAttempt &a, TClass before) const;
   void Conclude(TAmtParser &parser, int start, int readTo, int best, int length);
 
   // Each format's reading; with pieces, the winner's pieces in element order.
-  struct TAttempt;
   TOutcome ReadInt(const TAttempt &a, TPiece *pieces);
   TOutcome ReadFInt(const TAttempt &a, TPiece *pieces);
   TOutcome ReadPointed(int format, const TAttempt &a, TPiece *pieces); // Float, FFloat, Decimal

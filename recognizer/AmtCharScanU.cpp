@@ -8,6 +8,75 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VX_AMT_WIDE_BLOCKS 1
+#endif
+
+namespace {
+
+#if defined(VX_AMT_WIDE_BLOCKS)
+// Thirty-two bytes at a time where the processor has the instructions for it, asked once: the
+// build itself assumes no more than sixteen. Only over a stretch long enough to repay setting
+// them up: a sentence's few dozen characters are read sixteen at a time.
+constexpr std::size_t WideFrom = 128;
+
+__attribute__((noinline)) bool WideBlocks() {
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return wide;
+}
+
+// Copies ASCII from in[at] to out[count] thirty-two bytes at a time, as far as whole blocks of
+// ASCII go; at and count move on together.
+__attribute__((target("avx2"))) void CopyAscii32(const char *in, std::size_t size, std::uint8_t *out,
+                                                 std::size_t &at, std::size_t &count) {
+  while (at + 32 <= size) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + at));
+    if (_mm256_movemask_epi8(block) != 0)
+      return; // the sixteen-byte steps find the first byte beyond ASCII
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + count), block);
+    at += 32;
+    count += 32;
+  }
+}
+
+// AmtFindStarter over blocks of thirty-two; each byte's follower is read as it is (a second load
+// one byte on), so a block's last place needs no guess. True with pos at a place to look at;
+// false with pos where fewer than thirty-two bytes are left.
+__attribute__((target("avx2"), noinline)) bool FindStarter32(const std::uint8_t *bytes, int &pos, int last,
+                                                   const TAmtStarters &starters) {
+  const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+  const __m256i s[6] = {_mm256_set1_epi8(static_cast<char>(starters[0])), _mm256_set1_epi8(static_cast<char>(starters[1])),
+                        _mm256_set1_epi8(static_cast<char>(starters[2])), _mm256_set1_epi8(static_cast<char>(starters[3])),
+                        _mm256_set1_epi8(static_cast<char>(starters[4])), _mm256_set1_epi8(static_cast<char>(starters[5]))};
+// Written out, not as helpers: a helper taking these registers would need the instructions too.
+#define VX_AMT_DIGITS(block)                                                                        \
+  _mm256_cmpeq_epi8(_mm256_min_epu8(_mm256_sub_epi8(block, zero), nine), _mm256_sub_epi8(block, zero))
+#define VX_AMT_EITHER(block, a, b) _mm256_or_si256(_mm256_cmpeq_epi8(block, a), _mm256_cmpeq_epi8(block, b))
+  for (; pos + 31 <= last; pos += 32) { // bytes[pos + 32] is at most bytes[last + 1]
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + pos));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + pos + 1));
+    const __m256i skips = VX_AMT_EITHER(block, s[4], s[5]);
+    const __m256i goesOn = _mm256_or_si256(_mm256_or_si256(VX_AMT_DIGITS(next), VX_AMT_EITHER(next, s[2], s[3])),
+                                           VX_AMT_EITHER(next, s[4], s[5]));
+    const __m256i signOrSep = _mm256_or_si256(VX_AMT_EITHER(block, s[0], s[1]), VX_AMT_EITHER(block, s[2], s[3]));
+    const __m256i hit =
+        _mm256_or_si256(_mm256_or_si256(VX_AMT_DIGITS(block), skips), _mm256_and_si256(signOrSep, goesOn));
+    if (const int mask = _mm256_movemask_epi8(hit); mask != 0) {
+      pos += __builtin_ctz(static_cast<unsigned>(mask));
+      return true;
+    }
+  }
+  return false;
+#undef VX_AMT_DIGITS
+#undef VX_AMT_EITHER
+}
+#endif
+
+} // namespace
 
 void AmtNarrowAppend(std::vector<std::uint8_t> &out, const char32_t *chars, std::size_t count) {
   std::size_t i = 0;
@@ -27,12 +96,18 @@ void AmtNarrowAppend(std::vector<std::uint8_t> &out, const char32_t *chars, std:
     bytes[i] = static_cast<std::uint8_t>(std::min<char32_t>(chars[i], 255));
 }
 
-std::size_t AmtNarrowUtf8(std::string_view utf8, std::uint8_t *out,
-                          std::vector<std::pair<int, char32_t>> &beyond) {
+namespace {
+
+template <bool Wide>
+std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std::pair<int, char32_t>> &beyond) {
   const std::size_t size = utf8.size();
   const char *in = utf8.data();
   std::size_t at = 0, count = 0; // never more characters than bytes: count <= at
   while (at < size) {
+#if defined(VX_AMT_WIDE_BLOCKS)
+    if constexpr (Wide)
+      CopyAscii32(in, size, out, at, count);
+#endif
 #if defined(__SSE2__)
     // Sixteen bytes are copied whatever they hold; those from the first non-ASCII byte on are
     // written over by what follows.
@@ -47,6 +122,16 @@ std::size_t AmtNarrowUtf8(std::string_view utf8, std::uint8_t *out,
       if (ascii < 16)
         break;
     }
+    // The last few bytes of an ASCII text (a sentence's tail) as the last sixteen, read again,
+    // rather than one at a time: while all of it is ASCII each byte lands at its own place. Only
+    // where the block reaches back over every byte not yet read.
+    if (count == at && at < size && size >= 16 && at + 16 > size) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + size - 16));
+      if (_mm_movemask_epi8(block) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + size - 16), block);
+        count = at = size;
+      }
+    }
 #endif
     if (at == size)
       break;
@@ -54,7 +139,16 @@ std::size_t AmtNarrowUtf8(std::string_view utf8, std::uint8_t *out,
       out[count++] = static_cast<std::uint8_t>(in[at++]);
       continue;
     }
-    const char32_t ch = DecodeUtf8Char(utf8, at);
+    // Latin letters with accents are two bytes, read here; anything else, and every invalid
+    // sequence, as Utf8ToU32 reads it.
+    const auto lead = static_cast<unsigned char>(in[at]);
+    char32_t ch = 0;
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < size && (static_cast<unsigned char>(in[at + 1]) & 0xC0) == 0x80) {
+      ch = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(in[at + 1]) & 0x3F));
+      at += 2;
+    } else {
+      ch = DecodeUtf8Char(utf8, at);
+    }
     if (ch >= 255)
       beyond.emplace_back(static_cast<int>(count) + 1, ch);
     out[count++] = static_cast<std::uint8_t>(std::min<char32_t>(ch, 255));
@@ -62,8 +156,23 @@ std::size_t AmtNarrowUtf8(std::string_view utf8, std::uint8_t *out,
   return count;
 }
 
+} // namespace
+
+std::size_t AmtNarrowUtf8(std::string_view utf8, std::uint8_t *out,
+                          std::vector<std::pair<int, char32_t>> &beyond) {
+#if defined(VX_AMT_WIDE_BLOCKS)
+  if (utf8.size() >= WideFrom && WideBlocks())
+    return NarrowUtf8<true>(utf8, out, beyond);
+#endif
+  return NarrowUtf8<false>(utf8, out, beyond);
+}
+
 int AmtFindStarter(const std::uint8_t *bytes, int from, int last, const TAmtStarters &starters) {
   int pos = from;
+#if defined(VX_AMT_WIDE_BLOCKS)
+  if (last - pos >= static_cast<int>(WideFrom) && WideBlocks() && FindStarter32(bytes, pos, last, starters))
+    return pos;
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
   __m128i s[6];
@@ -112,4 +221,32 @@ int AmtFindLastOf(const std::uint8_t *bytes, int from, std::uint8_t a, std::uint
       return pos;
   }
   return 0;
+}
+
+void AmtFindAllBackward(const std::uint8_t *bytes, int low, int high, std::uint8_t a, std::uint8_t b,
+                        std::vector<int> &out) {
+  int end = high; // positions below it are still to be looked at
+#if defined(__SSE2__)
+  const __m128i sa = _mm_set1_epi8(static_cast<char>(a)), sb = _mm_set1_epi8(static_cast<char>(b));
+  // The sixteen bytes below end (from 0, when fewer are left); places outside [low, end) are left
+  // out of the mask. Every byte from 0 to high - 1 is readable.
+  while (end > low && high >= 16) {
+    const int start = std::max(end - 16, 0);
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + start));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, sa), _mm_cmpeq_epi8(block, sb))));
+    mask &= (1u << (end - start)) - 1;
+    if (start < low)
+      mask &= ~((1u << (low - start)) - 1);
+    while (mask != 0) {
+      const int bit = 31 - __builtin_clz(mask);
+      out.push_back(start + bit);
+      mask &= ~(1u << bit);
+    }
+    end = start;
+  }
+#endif
+  for (int pos = end - 1; pos >= low; --pos)
+    if (bytes[pos] == a || bytes[pos] == b)
+      out.push_back(pos);
 }

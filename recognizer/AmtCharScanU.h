@@ -31,13 +31,18 @@ using TAmtStarters = std::array<std::uint8_t, 6>;
 // The first position from `from` on, at most `last`, that the caller must look at one by one:
 // where a digit or a skip character stands, or a sign or separator followed by a digit, separator
 // or skip character; a sign or separator in the last place of a block of sixteen, whose follower
-// is not looked at here; or, where the processor cannot look at sixteen at a time, `from`.
+// is not looked at here; or, where fewer than sixteen places are left, the first of them.
 // Every position before it begins nothing. bytes[last + 1] must be readable.
 int AmtFindStarter(const std::uint8_t *bytes, int from, int last, const TAmtStarters &starters);
 
 // The last position from `from` down to 1 that holds a digit or one of the bytes a, b and c; 0
 // when there is none. bytes[0] must be readable.
 int AmtFindLastOf(const std::uint8_t *bytes, int from, std::uint8_t a, std::uint8_t b, std::uint8_t c);
+
+// Appends to out every position in [low, high) that holds the byte a or b, the highest first.
+// bytes[0] to bytes[high - 1] must be readable.
+void AmtFindAllBackward(const std::uint8_t *bytes, int low, int high, std::uint8_t a, std::uint8_t b,
+                        std::vector<int> &out);
 
 // count bytes widened to characters, for a match of a dozen characters at most as a rule: four at
 // a time, without setting up a bulk copy. Reads and writes nothing beyond the count.

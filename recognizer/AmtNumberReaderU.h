@@ -18,13 +18,7 @@ public:
   // proportion to the text's length.
   std::int64_t CharsRead() const { return FCharsRead; }
 
-  // A stretch of text taken by one element, in text positions [From, To), skip characters
-  // inside it not counted; Count is the number of characters taken.
-  struct TPiece {
-    int From;
-    int To;
-    int Count;
-  };
+  using TPiece = TAmtTextPiece;
 
 protected:
   enum TClass : std::uint8_t { cOther, cDigit, cSign, cDecimal, cThousand, cE, cX, cStar, cSpace, cSkip };
@@ -94,6 +88,13 @@ protected:
   void AppendPiece(std::u32string &out, const TPiece &piece) const;
   // Hands the pieces of a match, one per element in their order, to the format's elements.
   void FillElements(TAmtFormat &format, const TPiece *pieces, int count);
+  // Leaves the match's pieces with the parser, which reads them until the elements are filled.
+  void HandOverMatch(TAmtParser &parser, const TPiece *pieces, int count) const {
+    parser.FMatchPending = true;
+    parser.FPendingPieces = pieces;
+    parser.FPendingCount = static_cast<std::size_t>(count);
+    parser.FPendingBytes = FBytes;
+  }
   void CountReads(int count) { FCharsRead += count; }
 
   // The text narrowed to a byte per character (beyond 254: 255), with 255 before and after it:

@@ -513,7 +513,7 @@ void TAmtNumberScanner::Conclude(TAmtParser &parser, int startPos, int readTo, i
   TAmtFormat &format = *FFormats[static_cast<std::size_t>(best)];
   parser.MatchFormat = &format;
   parser.Found = true;
-  parser.FMatchPending = true;
+  HandOverMatch(parser, FMatch.data(), FMatchCount);
   format.State = msDone;
   format.CurrentIndex = static_cast<int>(format.Elements.size()) - 1;
   // Every character of a match is ASCII (the separators included), so the narrowed copy holds
@@ -578,3 +578,4 @@ void TAmtNumberScanner::FillMatch(TAmtParser &parser) {
   }
   FillElements(*parser.MatchFormat, FMatch.data(), FMatchCount);
 }
+

@@ -158,13 +158,17 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int ExactDigits = 15; // below 2^53
 
+constexpr char32_t Wide(char ch) { return static_cast<unsigned char>(ch); }
+constexpr char32_t Wide(char32_t ch) { return ch; }
+
 // Appends the digits of text to mantissa, leaving out the separator if given; false for any other
 // character, and for more digits than the text path reads in place (it reads longer runs itself).
-bool TakeDigits(std::u32string_view text, const char32_t *separator, std::uint64_t &mantissa,
-                int &significant) {
+template <typename View>
+bool TakeDigits(View text, const char32_t *separator, std::uint64_t &mantissa, int &significant) {
   constexpr int Room = 18;
   int count = 0;
-  for (char32_t ch : text) {
+  for (const auto c : text) {
+    const char32_t ch = Wide(c);
     if (separator && ch == *separator)
       continue;
     if (++count > Room)
@@ -178,32 +182,52 @@ bool TakeDigits(std::u32string_view text, const char32_t *separator, std::uint64
   return true;
 }
 
-} // namespace
+// 1 for no sign or "+", -1 for "-", 0 for anything else.
+template <typename View>
+int SignOf(View sign) {
+  if (sign.empty())
+    return 1;
+  if (sign.size() != 1)
+    return 0;
+  return Wide(sign[0]) == U'+' ? 1 : Wide(sign[0]) == U'-' ? -1 : 0;
+}
 
-bool TAmtNumberFormat::ExactMantissa(std::size_t intElement, std::size_t fracElement, double &value) const {
-  const std::u32string_view sign = D(0);
-  if (!(sign.empty() || sign == U"+" || sign == U"-"))
+// The mantissa of ExactMantissa from its texts (whole and fraction null: not in the format).
+template <typename View>
+bool ExactFrom(View sign, const View *whole, const View *fraction, char32_t separator, double &value) {
+  const int signValue = SignOf(sign);
+  if (signValue == 0)
     return false;
   std::uint64_t mantissa = 0;
   int significant = 0;
-  if (intElement != NoElement) {
-    // A separator that is itself a digit cannot be told from one: left to the text.
-    const char32_t separator = Parser->ThousandSeparatorInForce();
-    const std::u32string_view digits = D(intElement);
-    if (digits.empty() || AmtIsDigit(separator) || !TakeDigits(digits, &separator, mantissa, significant))
-      return false;
-  }
+  // A separator that is itself a digit cannot be told from one: left to the text.
+  if (whole && (whole->empty() || AmtIsDigit(separator) || !TakeDigits(*whole, &separator, mantissa, significant)))
+    return false;
   std::size_t decimals = 0;
-  if (fracElement != NoElement) {
-    const std::u32string_view digits = D(fracElement);
-    decimals = digits.size();
-    if (decimals >= std::size(ExactPowersOfTen) || !TakeDigits(digits, nullptr, mantissa, significant))
+  if (fraction) {
+    decimals = fraction->size();
+    if (decimals >= std::size(ExactPowersOfTen) || !TakeDigits(*fraction, nullptr, mantissa, significant))
       return false;
   }
   value = static_cast<double>(mantissa) / ExactPowersOfTen[decimals];
-  if (sign == U"-")
+  if (signValue < 0)
     value = -value;
   return true;
+}
+
+} // namespace
+
+bool TAmtNumberFormat::ExactMantissa(std::size_t intElement, std::size_t fracElement, double &value) const {
+  const char32_t separator = Parser->ThousandSeparatorInForce();
+  const bool hasWhole = intElement != NoElement, hasFraction = fracElement != NoElement;
+  // Straight from the text while the match waits there, else from the elements.
+  std::string_view sign, whole, fraction;
+  if (B(0, sign) && (!hasWhole || B(intElement, whole)) && (!hasFraction || B(fracElement, fraction)))
+    return ExactFrom(sign, hasWhole ? &whole : nullptr, hasFraction ? &fraction : nullptr, separator, value);
+  const std::u32string_view wideWhole = hasWhole ? D(intElement) : std::u32string_view();
+  const std::u32string_view wideFraction = hasFraction ? D(fracElement) : std::u32string_view();
+  return ExactFrom(D(0), hasWhole ? &wideWhole : nullptr, hasFraction ? &wideFraction : nullptr, separator,
+                   value);
 }
 
 // ---- the plain formats ------------------------------------------------------------------------
@@ -327,27 +351,38 @@ long double PowerOfTen(int exponent) {
 
 } // namespace
 
+namespace {
+
+// A sign and up to nine plain digits always fit an int: read in place; false for anything else.
+template <typename View>
+bool PlainExponent(View sign, View digits, int &exponent) {
+  const int signValue = SignOf(sign);
+  if (signValue == 0 || digits.empty() || digits.size() > 9)
+    return false;
+  int value = 0;
+  for (const auto c : digits) {
+    const char32_t ch = Wide(c);
+    if (ch < U'0' || ch > U'9')
+      return false;
+    value = value * 10 + static_cast<int>(ch - U'0');
+  }
+  exponent = signValue * value;
+  return true;
+}
+
+} // namespace
+
 int TAmtFmtExponential::Exponent(std::size_t expSign, std::size_t expDigits) const {
-  // A sign and up to nine plain digits always fit an int: read in place. Anything else (long
-  // runs, superscript or other characters) goes through the text and StrToInt's range check.
-  const std::u32string_view sign = D(expSign);
-  const std::u32string_view digits = D(expDigits);
-  const bool plainSign = sign.empty() || sign == U"+" || sign == U"-";
-  if (plainSign && !digits.empty() && digits.size() <= 9) {
-    int value = 0;
-    bool plain = true;
-    for (char32_t ch : digits) {
-      if (ch < U'0' || ch > U'9') {
-        plain = false;
-        break;
-      }
-      value = value * 10 + static_cast<int>(ch - U'0');
-    }
-    if (plain)
-      return sign == U"-" ? -value : value;
+  // Long runs, superscript or other characters go through the text and StrToInt's range check.
+  int exponent = 0;
+  if (std::string_view sign, digits; B(expSign, sign) && B(expDigits, digits)) {
+    if (PlainExponent(sign, digits, exponent))
+      return exponent;
+  } else if (PlainExponent(D(expSign), D(expDigits), exponent)) {
+    return exponent;
   }
   std::string exponentText;
-  for (char32_t ch : sign)
+  for (char32_t ch : D(expSign))
     AddChar(exponentText, ch, false);
   AddI(exponentText, expDigits, false);
   return StrToInt(exponentText);
@@ -383,10 +418,26 @@ std::unique_ptr<TOutputFormat> TAmtFmtExponential::MakeOutputFormat(std::uint8_t
   format->Kind = kind;
   format->MantissaPlus = IsPlus(0);
   format->ExponentPlus = IsPlus(exponentSign);
+  // "%s", the text between mantissa and exponent, "%s": written into one string, from the bytes of
+  // the text while the match waits there (ASCII, so already UTF-8).
+  std::string &pattern = format->Pattern;
+  std::array<std::string_view, MaxPatternElements> pieces;
+  const std::size_t count = patternLast - patternFirst + 1;
+  std::size_t length = 4, n = 0;
+  for (; n < count && n < pieces.size() && B(patternFirst + n, pieces[n]); ++n)
+    length += pieces[n].size();
+  if (n == count) {
+    pattern.reserve(length);
+    pattern = "%s";
+    for (std::size_t i = 0; i < count; ++i)
+      pattern += pieces[i];
+    pattern += "%s";
+    return format;
+  }
   std::u32string between;
-  for (std::size_t n = patternFirst; n <= patternLast; ++n)
-    between += D(n);
-  format->Pattern = "%s" + U32ToUtf8(between) + "%s";
+  for (std::size_t i = patternFirst; i <= patternLast; ++i)
+    between += D(i);
+  pattern = "%s" + U32ToUtf8(between) + "%s";
   return format;
 }
 

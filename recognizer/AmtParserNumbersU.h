@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "AmtParserElementsU.h"
 #include "AmtParserIntElementsU.h"
@@ -79,7 +80,14 @@ public:
 
 protected:
   std::u32string_view D(std::size_t n) const { return Elements[n]->Data(); }
-  bool IsPlus(std::size_t n) const { return D(n) == U"+"; }
+  // The characters of element n as bytes of the text, while the parser's shortcut match has not
+  // been handed to the elements; false otherwise (then D reads them).
+  bool B(std::size_t n, std::string_view &bytes) const { return Parser->PendingMatchBytes(this, n, bytes); }
+  bool IsPlus(std::size_t n) const {
+    if (std::string_view bytes; B(n, bytes))
+      return bytes == "+";
+    return D(n) == U"+";
+  }
   // The number text that Value reads, built up in place: a character, the characters of element
   // n, or integer element n's value in decimal (leading zeros gone); with pointRead the decimal
   // separator in force becomes '.'.
@@ -146,6 +154,7 @@ protected:
   // written between mantissa and exponent: the elements from patternFirst to patternLast.
   std::unique_ptr<TOutputFormat> MakeOutputFormat(std::uint8_t kind, std::size_t exponentSign,
                                                   std::size_t patternFirst, std::size_t patternLast) const;
+  static constexpr std::size_t MaxPatternElements = 4; // spaces, multiplication sign, spaces, "10"
   std::string PointMantissa() const;   // D(0) + I(1) + DS + D(3)
   std::string IntegerMantissa() const; // D(0) + I(1)
   double PointMantissaValue() const;   // their values

@@ -85,32 +85,33 @@ void TAmtFormat::ResetElements() {
   FFedHigh = -1;
 }
 
-bool TAmtFormat::IsLastInScanOrder() const {
-  return Parser->Direction == AmtForward ? CurrentIndex == static_cast<int>(Elements.size()) - 1
-                                         : CurrentIndex == 0;
-}
-
 void TAmtFormat::Feed(char32_t Ch) {
   if (State != msReady && State != msTaking)
     return;
-  const int step = Parser->Direction == AmtForward ? 1 : -1;
+  // The element count and the scan direction are read once: no element changes either.
+  const int count = static_cast<int>(Elements.size());
+  const bool forward = Parser->Direction == AmtForward;
+  const int step = forward ? 1 : -1;
+  const int last = forward ? count - 1 : 0;
+  const std::unique_ptr<TAmtFormatElement> *elements = Elements.data();
   // A character that ends one element is handed on until an element takes it, fails on it, or
   // the last element finishes on it.
-  while (CurrentIndex >= 0 && CurrentIndex < static_cast<int>(Elements.size())) {
-    TAmtFormatElement &element = *Elements[static_cast<std::size_t>(CurrentIndex)];
-    FFedLow = std::min(FFedLow, CurrentIndex);
-    FFedHigh = std::max(FFedHigh, CurrentIndex);
+  while (CurrentIndex >= 0 && CurrentIndex < count) {
+    const int index = CurrentIndex;
+    TAmtFormatElement &element = *elements[index];
+    FFedLow = std::min(FFedLow, index);
+    FFedHigh = std::max(FFedHigh, index);
     element.Feed(Ch);
     switch (element.State) {
     case msTaking:
       State = msTaking;
       return;
     case msDone:
-      if (IsLastInScanOrder()) {
+      if (index == last) {
         State = msDone;
         return;
       }
-      CurrentIndex += step;
+      CurrentIndex = index + step;
       State = msTaking;
       break;
     case msFailed:

@@ -36,6 +36,14 @@ using TAmtSuperscriptCheckEvent = std::function<void(char32_t Ch, int Position, 
 class TAmtParser;
 class TAmtNumberScanner;
 
+// A stretch of text taken by one element, in text positions [From, To), skip characters inside it
+// not counted; Count is the number of characters taken.
+struct TAmtTextPiece {
+  int From;
+  int To;
+  int Count;
+};
+
 // A quicker way to the matches a parser's own formats would find, for a parser whose formats it
 // knows. It may decline a scan (its FindNext returns false and changes nothing); the parser then
 // offers the characters to its formats as usual.
@@ -120,7 +128,6 @@ private:
   friend class TAmtNumberScanner; // hands a whole match to the format at once
   friend class TAmtBackwardScanner;
   friend class TAmtNumberReader;
-  bool IsLastInScanOrder() const;
   inline int FirstInScanOrder() const;
   void ResetElements();
   // The elements that hold the match: from the first to CurrentIndex forward, from CurrentIndex
@@ -205,6 +212,19 @@ public:
     }
   }
 
+  // While the shortcut's match has not been handed to the elements: the characters of element
+  // `element` of format, the MatchFormat, as bytes of the text (every character of such a match is
+  // ASCII). A format reads its value and output format from here without filling its elements.
+  bool PendingMatchBytes(const TAmtFormat *format, std::size_t element, std::string_view &bytes) const {
+    if (!FMatchPending || MatchFormat != format || element >= FPendingCount)
+      return false;
+    const TAmtTextPiece &piece = FPendingPieces[element];
+    if (piece.To - piece.From != piece.Count) // a skip character among them
+      return false;
+    bytes = {reinterpret_cast<const char *>(FPendingBytes + piece.From), static_cast<std::size_t>(piece.Count)};
+    return true;
+  }
+
 protected:
   void SetSeparatorsInForce(char32_t decimalSeparator, char32_t thousandSeparator);
   void SetShortcut(std::unique_ptr<TAmtScanShortcut> shortcut) { FShortcut = std::move(shortcut); }
@@ -249,6 +269,10 @@ private:
   char32_t FThousandInForce = U',';
   std::unique_ptr<TAmtScanShortcut> FShortcut;
   bool FMatchPending = false;    // MatchFormat's elements still wait for the shortcut's match
+  // That match, one piece per element of MatchFormat, in the shortcut's narrowed text.
+  const TAmtTextPiece *FPendingPieces = nullptr;
+  std::size_t FPendingCount = 0;
+  const std::uint8_t *FPendingBytes = nullptr;
   std::uint64_t FTextSerial = 0; // counts SetText calls, so a shortcut knows a new text
 };
 
@@ -262,10 +286,13 @@ inline int TAmtFormat::FirstInScanOrder() const {
 }
 
 inline void TAmtFormat::Reset() {
-  // Nothing offered since the last reset (a text scanned by the shortcut leaves most formats
-  // so): only the direction may have changed.
-  if (FFedHigh < 0 && State == TAmtMatchState::msReady && FResetCount == Elements.size())
-    CurrentIndex = FirstInScanOrder();
-  else
+  // No element offered a character or handed a match since the last reset (a text scanned by the
+  // shortcut leaves every format so, its match read straight from the text): only the format's own
+  // state and the direction may have changed.
+  if (FFedHigh < 0 && FResetCount == Elements.size()) {
+    State = TAmtMatchState::msReady;
+    CurrentIndex = Parser->Direction == AmtForward ? 0 : static_cast<int>(FResetCount) - 1;
+  } else {
     ResetElements();
+  }
 }

@@ -2,33 +2,6 @@
 
 #include "AddinQuestions.h"
 #include "FConvererOptionsU.h"
-#include "ModalDriver.h"
-#include "QtPorts.h"
-
-#include <QDialog>
-#include <QMessageBox>
-
-namespace {
-
-// Every dialog of the library runs its own loop: a user (or a test acting as one) answers it.
-class TOwnLoopModal : public IModalHook {
-public:
-  TModalResult RunModal(QDialog &dialog) override {
-    const int result = dialog.exec();
-    return result == QDialog::Rejected ? mrCancel : result;
-  }
-};
-
-class TOwnLoopMessages : public IMessagePort {
-public:
-  TModalResult ShowMessageBox(const TMessageRequest &request) override {
-    TBuiltMessageBox built = BuildMessageBox(request);
-    built.Box->exec();
-    return built.ResultOf(built.Box->clickedButton(), request.Buttons);
-  }
-};
-
-} // namespace
 
 bool TAddinDialogs::ShowConverterOptions(TDMConfigRec &settings, bool &showOptions, std::uint8_t &convertMode,
                                          bool &convertDependencies, std::uint8_t &symbolMode,
@@ -42,17 +15,4 @@ bool TAddinDialogs::AskInsertRowCol() { return ::AskInsertRowCol(); }
 INsConverterDialogs &AddinDialogs() {
   static TAddinDialogs dialogs;
   return dialogs;
-}
-
-void InstallAddinUi() {
-  static TOwnLoopModal modal;
-  static TOwnLoopMessages messages;
-  static TQtCursorPort cursor;
-  SetModalHook(&modal);
-  // Installed over the defaults: the window system's defaults, set when a part of the library first
-  // needs the application object, would show message boxes in a way only a program can.
-  TUiPorts ports;
-  ports.Messages = &messages;
-  ports.Cursor = &cursor;
-  InstallUiPorts(ports);
 }

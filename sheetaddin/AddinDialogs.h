@@ -1,5 +1,5 @@
 #pragma once
-// The conversion frame's dialogs as windows, and the user interface of the library inside its host.
+// The conversion frame's dialogs as windows.
 #include "NsConverterComFrameU.h"
 
 class TAddinDialogs : public INsConverterDialogs {
@@ -13,8 +13,3 @@ public:
 // The one set of dialogs every object of the library uses.
 INsConverterDialogs &AddinDialogs();
 
-// The library keeps its own copy of the user-interface ports: inside a host it shows its dialogs
-// and message boxes in the host's event loop, each modal in its own loop, the cursor through the
-// window system; help goes to the window system's help. Called once, when the library is first
-// asked for its classes.
-void InstallAddinUi();

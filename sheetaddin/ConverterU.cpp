@@ -2,6 +2,7 @@
 // conversion frame the object owns. Texts pass as they are (UTF-8), so no character of a cell's
 // text or format is lost on the way.
 #include "AddinDialogs.h"
+#include "AddinUi.h"
 #include "NsConverterComFrameU.h"
 
 #include "com/AutoObject.h"

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,7 +57,26 @@ TFConvererOptions::TFConvererOptions(QWidget *owner) : QDialog(owner) {
   // FormCreate
   ModeSelector = std::make_unique<TfrmCatSelect>(this);
   HelpFile = GetInstallFolder() + "/VALUTRIX.HLP";
+  qApp->installEventFilter(this); // the key preview; it goes with the dialog
 }
+
+bool TFConvererOptions::eventFilter(QObject *watched, QEvent *event) {
+  // A key comes first to the control with the focus, then perhaps to its parents: previewed once.
+  if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&
+      static_cast<QWidget *>(watched)->window() == this) {
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    FormKeyDown(key->key(), key->modifiers());
+    for (char32_t c : key->text().toUcs4())
+      FormKeyPress(c);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// The dialog acts on no key of its own before its controls: Esc, Enter and F1 are its buttons'
+// and its shortcuts', the rest the controls'.
+void TFConvererOptions::FormKeyDown(int, Qt::KeyboardModifiers) {}
+
+void TFConvererOptions::FormKeyPress(char32_t &) {}
 
 TFConvererOptions::~TFConvererOptions() = default;
 

@@ -46,6 +46,10 @@ public:
   void cbConvertDependenciesClick();
   void SpeedButton1Click();
   void BitBtn1Click();
+  // The form sees every key before the control that has the focus (its key preview), and leaves
+  // each to that control.
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  void FormKeyPress(char32_t &key);
 
   QToolButton *btnMode;
   QLabel *lblMode;
@@ -80,6 +84,9 @@ public:
   std::exception_ptr Failure;
 
   void done(int result) override;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void CreateControls();

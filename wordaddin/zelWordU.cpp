@@ -35,7 +35,9 @@ TZelWord::~TZelWord() {
 
 bool TZelWord::Connect(const TVariant &app) {
   FApp = app;
+  FAppObject = TOleObject();
   try {
+    FAppObject = TOleObject(app);
     TOleObject options = Application().Object("Options");
     SavedSmartCutPaste = options.Get("SmartCutPaste").AsBool();
     options.Put("SmartCutPaste", false);

@@ -62,8 +62,11 @@ public:
 
 private:
   TVariant FApp; // empty until the first Connect
+  // The same object as called: held, so that its names, and those of the objects it hands out
+  // again, are looked up once per connection instead of once per call. Empty when FApp is no object.
+  TOleObject FAppObject;
 
-  TOleObject Application() const { return TOleObject(FApp); }
+  TOleObject Application() const { return FAppObject ? FAppObject : TOleObject(FApp); }
   TOleObject Sel() const { return Application().Object("Selection"); }
   TVariant Information(int item) const;
   TOleObject CharFont(int index) const;

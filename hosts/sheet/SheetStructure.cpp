@@ -28,20 +28,39 @@ std::string Message(const TWorkbook &book, int sheet) {
          "\" has tables, pivot tables or charts; their references were not adjusted and may now be stale.";
 }
 
-// Parts of a sheet the host keeps but does not adjust.
-bool HasUnmodelledParts(const TWorkbook &book, int sheet) {
-  if (!book.Package || sheet >= int(book.Package->SheetParts.size()))
-    return false;
-  const std::string &part = book.Package->SheetParts[sheet];
+// The relationships of a sheet's part (its charts, tables, comments...), "" when it has none.
+std::string SheetRels(const TWorkbook &book, int sheet) {
+  const int filePart = book.Sheet(sheet).FilePart;
+  if (!book.Package || filePart < 0 || filePart >= int(book.Package->SheetParts.size()))
+    return {};
+  const std::string &part = book.Package->SheetParts[std::size_t(filePart)];
   const std::size_t slash = part.rfind('/');
   const std::string rels = part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
-  if (!book.Package->Has(rels))
-    return false;
-  const std::string text = book.Package->Read(rels);
+  return book.Package->Has(rels) ? book.Package->Read(rels) : std::string();
+}
+
+// Parts of a sheet the host keeps but does not adjust.
+bool HasUnmodelledParts(const TWorkbook &book, int sheet) {
+  const std::string text = SheetRels(book, sheet);
   for (const char *type : {"/table\"", "/pivotTable\"", "/drawing\""})
     if (text.find(type) != std::string::npos)
       return true;
   return false;
+}
+
+// What a copy of the sheet leaves out: everything the sheet's part links to, in the user's words.
+std::string LostInCopy(const TWorkbook &book, int sheet) {
+  const std::string text = SheetRels(book, sheet);
+  const std::pair<const char *, const char *> kinds[] = {
+      {"/table\"", "tables"},          {"/pivotTable\"", "pivot tables"}, {"/drawing\"", "charts or pictures"},
+      {"/comments\"", "comments"},     {"/hyperlink\"", "links to files or web pages"},
+      {"/oleObject\"", "embedded objects"}, {"/control\"", "controls"},    {"/image\"", "a background picture"},
+      {"/printerSettings\"", "printer settings"}};
+  std::string lost;
+  for (const auto &[type, words] : kinds)
+    if (text.find(type) != std::string::npos)
+      lost += (lost.empty() ? "" : ", ") + std::string(words);
+  return lost;
 }
 
 std::vector<std::string> Insert(TWorkbook &book, TStructureOp op) {
@@ -129,15 +148,31 @@ std::vector<std::string> InsertColumns(TWorkbook &book, int sheet, int at, int c
 int CopySheet(TWorkbook &book, int sheet, const std::string &name, std::vector<std::string> &warnings) {
   if (name.empty() || book.SheetIndex(name) >= 0)
     throw Exception("A sheet named \"" + name + "\" exists already.");
+  // The copy stands right after its sheet: every index from there on moves one place along,
+  // also in the changes recorded for the next save.
+  const int index = sheet + 1;
+  auto follow = [index](int &place) {
+    if (place >= index)
+      ++place;
+  };
+  for (TDefinedName &defined : book.Names)
+    if (defined.LocalSheet >= 0)
+      follow(defined.LocalSheet);
+  follow(book.ActiveSheet);
+  for (TStructureOp &op : book.StructureOps) {
+    follow(op.Sheet);
+    if (op.Kind == TStructureOp::TKind::CopySheet)
+      follow(op.At);
+  }
   const TSheet &source = book.Sheet(sheet);
-  TSheet &copy = book.AddSheet(name);
-  copy.Cells = source.Cells;
-  copy.Merges = source.Merges;
-  copy.ColWidths = source.ColWidths;
-  copy.RowHeights = source.RowHeights;
-  copy.ActiveCell = source.ActiveCell;
-  copy.Selection = source.Selection;
-  const int index = int(book.Sheets.size()) - 1;
+  auto copy = std::make_unique<TSheet>(name);
+  copy->Cells = source.Cells;
+  copy->Merges = source.Merges;
+  copy->ColWidths = source.ColWidths;
+  copy->RowHeights = source.RowHeights;
+  copy->ActiveCell = source.ActiveCell;
+  copy->Selection = source.Selection;
+  book.Sheets.insert(book.Sheets.begin() + index, std::move(copy));
   const std::size_t names = book.Names.size();
   for (std::size_t i = 0; i < names; ++i)
     if (book.Names[i].LocalSheet == sheet) {
@@ -148,8 +183,7 @@ int CopySheet(TWorkbook &book, int sheet, const std::string &name, std::vector<s
   book.FormulaCellsMoved = true;
   book.StructureOps.push_back({TStructureOp::TKind::CopySheet, sheet, index, 0});
   book.Calc().Invalidate();
-  if (HasUnmodelledParts(book, sheet))
-    warnings.push_back("The sheet \"" + source.Name +
-                       "\" has tables, pivot tables or charts; the copy does not have them.");
+  if (const std::string lost = LostInCopy(book, sheet); !lost.empty())
+    warnings.push_back("The copy of the sheet \"" + book.Sheet(sheet).Name + "\" does not have its " + lost + ".");
   return index;
 }

@@ -14,7 +14,7 @@
 // insertion would push cells off the sheet.
 std::vector<std::string> InsertRows(TWorkbook &book, int sheet, int at, int count);
 std::vector<std::string> InsertColumns(TWorkbook &book, int sheet, int at, int count);
-// The copy goes after the last sheet; its index.
+// The copy goes right after the sheet; its index. Sheet-scoped names are copied with it.
 int CopySheet(TWorkbook &book, int sheet, const std::string &name, std::vector<std::string> &warnings);
 
 // Where a reference written on `ownSheet` points after `op`; nullopt when its cells left the grid.

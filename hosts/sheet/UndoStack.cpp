@@ -1,11 +1,26 @@
 #include "sheet/UndoStack.h"
 
+#include "sheet/CalcEngine.h"
+
 void TUndoStack::BeginStep() {
-  if (FDepth++ == 0)
+  if (FDepth++ == 0) {
     FOpen.clear();
+    FOpenLayout.reset();
+  }
+}
+
+void TUndoStack::NoteLayout() {
+  if (FOpenLayout)
+    return;
+  // Cells the step changed already go into the picture as they were before it.
+  FOpenLayout = FBook.State();
+  for (const TChange &change : FOpen)
+    FOpenLayout->Sheets.at(std::size_t(change.Sheet)).Cells[change.Addr.Key()] = change.Before;
 }
 
 void TUndoStack::Note(int sheet, TCellAddr addr) {
+  if (FOpenLayout)
+    return; // the whole workbook is kept
   for (const TChange &change : FOpen)
     if (change.Sheet == sheet && change.Addr == addr)
       return;
@@ -17,16 +32,25 @@ void TUndoStack::EndStep() {
   if (FDepth == 0 || --FDepth > 0)
     return;
   TStep step;
+  if (FOpenLayout) {
+    step.Before = std::move(FOpenLayout);
+    step.After = FBook.State();
+    for (const TChange &change : FOpen)
+      step.Early.push_back({change.Sheet, change.Addr});
+  }
   for (TChange &change : FOpen) {
+    if (step.Before)
+      break;
     const TCell *cell = FBook.Sheet(change.Sheet).Find(change.Addr);
     change.After = cell ? *cell : TCell{};
     const bool same = change.After.Value == change.Before.Value && change.After.Formula == change.Before.Formula &&
                       change.After.FormatCode == change.Before.FormatCode;
     if (!same)
-      step.push_back(std::move(change));
+      step.Cells.push_back(std::move(change));
   }
   FOpen.clear();
-  if (step.empty())
+  FOpenLayout.reset();
+  if (step.Cells.empty() && !step.Before)
     return;
   FSteps.resize(FDone);
   FSteps.push_back(std::move(step));
@@ -34,8 +58,14 @@ void TUndoStack::EndStep() {
 }
 
 void TUndoStack::Apply(const TStep &step, bool forward) {
+  if (step.Before) {
+    FBook.Restore(forward ? *step.After : *step.Before);
+    // The picture before holds those cells as they were but their readers as they became.
+    FBook.Calc().Recalculate(step.Early);
+    return;
+  }
   FBook.BeginBatch();
-  for (const TChange &change : step)
+  for (const TChange &change : step.Cells)
     FBook.RestoreCell(change.Sheet, change.Addr, forward ? change.After : change.Before);
   FBook.EndBatch();
 }

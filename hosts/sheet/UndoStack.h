@@ -2,6 +2,9 @@
 // Undo and redo of cell edits. One step holds the cells an action changed, as they were before
 // and after it; a step may change many cells (a paste, a whole macro run) and is undone at once.
 // Formulas that depend on the cells follow by recalculation, so they need no record of their own.
+// A step that changes the workbook's layout (a sheet copied, rows or columns inserted) keeps the
+// whole workbook as it was before and after instead.
+#include <optional>
 #include <vector>
 
 #include "sheet/Workbook.h"
@@ -12,6 +15,8 @@ public:
 
   // Notes a cell before the running step changes it (each cell once a step).
   void Note(int sheet, TCellAddr addr);
+  // Notes the whole workbook before the running step changes its layout.
+  void NoteLayout();
   void BeginStep();
   void EndStep(); // a step that changed nothing is not kept
 
@@ -28,12 +33,17 @@ private:
     TCell Before;
     TCell After;
   };
-  using TStep = std::vector<TChange>;
+  struct TStep {
+    std::vector<TChange> Cells;
+    std::optional<TWorkbookState> Before, After; // a step that changed the layout
+    std::vector<TSheetCell> Early; // cells it changed before the layout was noted
+  };
   void Apply(const TStep &step, bool forward);
 
   TWorkbook &FBook;
   std::vector<TStep> FSteps;
   std::size_t FDone = 0;
-  TStep FOpen;
+  std::vector<TChange> FOpen;
+  std::optional<TWorkbookState> FOpenLayout;
   int FDepth = 0;
 };

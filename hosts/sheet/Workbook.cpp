@@ -151,6 +151,26 @@ void TWorkbook::SetInput(int sheet, TCellAddr addr, const std::string &text) {
     SetValue(sheet, addr, TValue::MakeText(text));
 }
 
+TWorkbookState TWorkbook::State() const {
+  TWorkbookState state{{}, Names, ActiveSheet, FormulaCellsMoved, StructureOps, Package};
+  state.Sheets.reserve(Sheets.size());
+  for (const auto &sheet : Sheets)
+    state.Sheets.push_back(*sheet);
+  return state;
+}
+
+void TWorkbook::Restore(const TWorkbookState &state) {
+  Sheets.clear();
+  for (const TSheet &sheet : state.Sheets)
+    Sheets.push_back(std::make_unique<TSheet>(sheet));
+  Names = state.Names;
+  ActiveSheet = state.ActiveSheet;
+  FormulaCellsMoved = state.FormulaCellsMoved;
+  StructureOps = state.StructureOps;
+  Package = state.Package;
+  FCalc->Invalidate();
+}
+
 void TWorkbook::BeginBatch() { ++FBatchDepth; }
 
 void TWorkbook::EndBatch() {

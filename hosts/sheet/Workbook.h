@@ -60,6 +60,7 @@ public:
   std::map<int, double> RowHeights;     // row -> height in points
   TCellAddr ActiveCell;
   TAreaRef Selection;
+  int FilePart = -1; // the worksheet of the package this sheet stands on, -1 for a sheet made since
 
   const TCell *Find(TCellAddr addr) const;
   TCell *Find(TCellAddr addr);
@@ -84,6 +85,17 @@ struct TSheetCell {
   auto operator<=>(const TSheetCell &) const = default;
 };
 class TXlsxPackage;
+
+// Everything a change of a workbook's layout (a sheet copied, rows or columns inserted) touches,
+// kept whole so that undoing such a change puts the workbook back exactly as it was.
+struct TWorkbookState {
+  std::vector<TSheet> Sheets;
+  std::vector<TDefinedName> Names;
+  int ActiveSheet = 0;
+  bool FormulaCellsMoved = false;
+  std::vector<TStructureOp> StructureOps;
+  std::shared_ptr<TXlsxPackage> Package;
+};
 
 class TWorkbook {
 public:
@@ -120,6 +132,9 @@ public:
   void RestoreCell(int sheet, TCellAddr addr, const TCell &cell);
   // What a user types: "=..." a formula, a number written with "." a number, TRUE/FALSE, else text.
   void SetInput(int sheet, TCellAddr addr, const std::string &text);
+
+  TWorkbookState State() const;
+  void Restore(const TWorkbookState &state); // the formulas' values come back with their cells
 
   void BeginBatch();
   void EndBatch(); // the outermost end recalculates everything changed in the batch

@@ -45,6 +45,8 @@ void SaveWorkbook(TWorkbook &book, const std::string &fileName) {
     book.Package = std::move(package);
     book.FormulaCellsMoved = false;
     book.StructureOps.clear();
+    for (std::size_t i = 0; i < book.Sheets.size(); ++i)
+      book.Sheets[i]->FilePart = int(i); // the package just written holds the sheets in order
   }
   for (auto &sheet : book.Sheets)
     for (auto &[key, cell] : sheet->Cells) {

@@ -300,6 +300,7 @@ std::unique_ptr<TWorkbook> ReadXlsx(const std::string &fileName, std::string byt
     if (!EndsWith(rels.at(id).Type, RelWorksheet))
       continue;
     TSheet &model = book->AddSheet(sheet.attribute("name").value());
+    model.FilePart = int(index);
     TSheetReader(*package, package->SheetParts[index++], model, styles, strings).Run();
   }
   if (book->Sheets.empty())

@@ -152,4 +152,15 @@ void StripCopiedSheet(TXmlPart &part) {
     root.remove_child(links);
   for (pugi::xml_node view : root.child("sheetViews").children("sheetView"))
     view.remove_attribute("tabSelected");
+  // Printer settings and custom properties are parts of the original sheet too; a link to a part
+  // the copy does not have would make the package damaged.
+  while (root.child("customProperties"))
+    root.remove_child(root.child("customProperties"));
+  pugi::xml_node setup = root.child("pageSetup");
+  for (pugi::xml_attribute a = setup.first_attribute(); a;) {
+    pugi::xml_attribute next = a.next_attribute();
+    if (std::string_view(a.name()).ends_with(":id"))
+      setup.remove_attribute(a);
+    a = next;
+  }
 }

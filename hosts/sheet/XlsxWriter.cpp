@@ -76,7 +76,8 @@ public:
     } else {
       Restructured();
     }
-    SheetNames();
+    SheetList();
+    ActiveTab();
     DefinedNames();
     if (FBook.NeedsFullRecalc)
       AskFullRecalc();
@@ -106,11 +107,16 @@ private:
     return *slot;
   }
 
+  // The package's worksheet the sheet stands on, or "" for a sheet made since it was read.
+  std::string FilePartOf(const TSheet &sheet) const {
+    const bool known = sheet.FilePart >= 0 && sheet.FilePart < int(FPackage->SheetParts.size());
+    return known ? FPackage->SheetParts[std::size_t(sheet.FilePart)] : std::string();
+  }
+
   void Sheet(int index) {
     TSheet &sheet = FBook.Sheet(index);
-    const bool known = index < int(FPackage->SheetParts.size());
-    if (!known) {
-      const std::string part = NewSheetPart(sheet.Name);
+    if (FilePartOf(sheet).empty()) {
+      const std::string part = NewSheetPart(index);
       TXmlPart xml(FFileName, part, NewWorksheetXml);
       WriteSheetCells(xml, sheet, FStyles, true);
       FReplaced[part] = xml.Write();
@@ -118,18 +124,20 @@ private:
     }
     if (!sheet.Changed())
       return;
-    const std::string &part = FPackage->SheetParts[index];
+    const std::string part = FilePartOf(sheet);
     TXmlPart xml(*FPackage, part);
     WriteSheetCells(xml, sheet, FStyles, false);
     FReplaced[part] = xml.Write();
   }
 
   // Rows or columns were inserted or sheets copied: every worksheet part is replayed through the
-  // changes, then its formulas and changed cells are written.
+  // changes, then its formulas and changed cells are written. The changes name sheets by their
+  // places in the workbook as it is now (a later copy moved the earlier changes' places along).
   void Restructured() {
     std::vector<std::unique_ptr<TXmlPart>> parts(FBook.Sheets.size());
-    for (std::size_t i = 0; i < parts.size() && i < FPackage->SheetParts.size(); ++i)
-      parts[i] = std::make_unique<TXmlPart>(*FPackage, FPackage->SheetParts[i]);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (const std::string part = FilePartOf(FBook.Sheet(int(i))); !part.empty())
+        parts[i] = std::make_unique<TXmlPart>(*FPackage, part);
     for (const TStructureOp &op : FBook.StructureOps) {
       if (op.Kind == TStructureOp::TKind::CopySheet) {
         if (parts[std::size_t(op.Sheet)]) {
@@ -151,12 +159,20 @@ private:
       TXmlPart &xml = *parts[std::size_t(i)];
       WriteAllFormulas(xml, sheet);
       WriteSheetCells(xml, sheet, FStyles, false);
-      const std::string part = i < int(FPackage->SheetParts.size()) ? FPackage->SheetParts[std::size_t(i)] : NewSheetPart(sheet.Name);
-      FReplaced[part] = xml.Write();
+      std::string part = FilePartOf(sheet);
+      std::string written = xml.Write();
+      // A sheet the changes did not reach keeps its part exactly as the file has it.
+      if (!part.empty() && written == TXmlPart(*FPackage, part).Write())
+        continue;
+      if (part.empty())
+        part = NewSheetPart(i);
+      FReplaced[part] = std::move(written);
     }
   }
 
-  std::string NewSheetPart(const std::string &name) {
+  // A worksheet part for the sheet at `index`, linked from the workbook and listed at its end.
+  std::string NewSheetPart(int index) {
+    const std::string &name = FBook.Sheet(index).Name;
     std::string part;
     for (int n = 1;; ++n) {
       part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
@@ -175,6 +191,7 @@ private:
     sheet.append_attribute("name") = name.c_str();
     sheet.append_attribute("sheetId") = sheetId + 1;
     sheet.append_attribute((RelPrefix(root) + ":id").c_str()) = id.c_str();
+    FNewSheetIds[index] = id;
     return part;
   }
 
@@ -206,21 +223,83 @@ private:
     return id;
   }
 
-  void SheetNames() {
+  static std::string SheetId(pugi::xml_node sheet) {
+    for (pugi::xml_attribute a : sheet.attributes())
+      if (EndsWith(a.name(), ":id"))
+        return a.value();
+    return {};
+  }
+
+  // The relationship id of each sheet's entry in the workbook's sheet list, in the workbook's order.
+  std::vector<std::string> SheetIds() {
+    std::map<std::string, std::string> idOfPart;
+    const std::string base = FPackage->WorkbookPart.substr(0, FPackage->WorkbookPart.rfind('/') + 1);
+    for (pugi::xml_node rel : View(FPackage->WorkbookRelsPart).Root().children("Relationship"))
+      idOfPart[ResolvePartName(base, rel.attribute("Target").value())] = rel.attribute("Id").value();
+    std::vector<std::string> ids;
+    for (int i = 0; i < int(FBook.Sheets.size()); ++i) {
+      const std::string part = FilePartOf(FBook.Sheet(i));
+      ids.push_back(part.empty() ? FNewSheetIds[i] : idOfPart[part]);
+    }
+    return ids;
+  }
+
+  // The sheet list in the workbook part follows the workbook: names, and the order where a copy
+  // was placed among the sheets. Entries that are no worksheet (chart sheets) keep their places.
+  void SheetList() {
     if (FPackage->SheetParts.empty())
       return;
-    const TXmlPart &current = View(FPackage->WorkbookPart);
-    int index = 0;
+    const std::vector<std::string> ids = SheetIds();
+    const std::set<std::string> wanted(ids.begin(), ids.end());
+    auto slots = [&](pugi::xml_node list) {
+      std::vector<pugi::xml_node> found;
+      for (pugi::xml_node s : list.children("sheet"))
+        if (wanted.count(SheetId(s)))
+          found.push_back(s);
+      return found;
+    };
+    const std::vector<pugi::xml_node> current = slots(View(FPackage->WorkbookPart).Root().child("sheets"));
+    if (current.size() != ids.size())
+      return; // a sheet without its entry: the reader would have refused the file
     bool differ = false;
-    for (pugi::xml_node s : current.Root().child("sheets").children("sheet"))
-      if (index < int(FBook.Sheets.size()) && index < int(FPackage->SheetParts.size()))
-        differ |= FBook.Sheet(index++).Name != s.attribute("name").value();
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      differ |= SheetId(current[k]) != ids[k] || FBook.Sheet(int(k)).Name != current[k].attribute("name").value();
     if (!differ)
       return;
-    index = 0;
-    for (pugi::xml_node s : Edit(FPackage->WorkbookPart).Root().child("sheets").children("sheet"))
-      if (index < int(FPackage->SheetParts.size()))
-        s.attribute("name").set_value(FBook.Sheet(index++).Name.c_str());
+    pugi::xml_node list = Edit(FPackage->WorkbookPart).Root().child("sheets");
+    const std::vector<pugi::xml_node> entries = slots(list);
+    std::map<std::string, pugi::xml_node> byId;
+    std::vector<pugi::xml_node> marks;
+    for (pugi::xml_node entry : entries) {
+      byId[SheetId(entry)] = entry;
+      marks.push_back(list.insert_child_before("valutrix-place", entry));
+    }
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      pugi::xml_node entry = list.insert_move_after(byId[ids[k]], marks[k]);
+      entry.attribute("name").set_value(FBook.Sheet(int(k)).Name.c_str());
+    }
+    for (pugi::xml_node mark : marks)
+      list.remove_child(mark);
+  }
+
+  // The sheet that was active in the file stays active where it stands now.
+  void ActiveTab() {
+    if (FPackage->SheetParts.empty())
+      return;
+    const int fileActive =
+        View(FPackage->WorkbookPart).Root().child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
+    int now = fileActive;
+    for (int i = 0; i < int(FBook.Sheets.size()); ++i)
+      if (FBook.Sheet(i).FilePart == fileActive)
+        now = i;
+    if (now == fileActive)
+      return;
+    pugi::xml_node view = Edit(FPackage->WorkbookPart).Root().child("bookViews").child("workbookView");
+    if (!view)
+      return;
+    if (!view.attribute("activeTab"))
+      view.append_attribute("activeTab");
+    view.attribute("activeTab").set_value(now);
   }
 
   void DefinedNames() {
@@ -246,6 +325,12 @@ private:
       if (i < FBook.Names.size()) {
         n.attribute("name").set_value(FBook.Names[i].Name.c_str());
         n.text().set(FBook.Names[i].Formula.c_str());
+        // A copy placed before the name's sheet moved the sheet along.
+        pugi::xml_attribute local = n.attribute("localSheetId");
+        if (FBook.Names[i].LocalSheet >= 0)
+          (local ? local : n.append_attribute("localSheetId")).set_value(FBook.Names[i].LocalSheet);
+        else if (local)
+          n.remove_attribute(local);
         ++i;
       } else {
         list.remove_child(n);
@@ -323,6 +408,7 @@ private:
   std::map<std::string, std::unique_ptr<TXmlPart>> FViewed;
   std::map<std::string, std::string> FReplaced;
   std::set<std::string> FRemoved;
+  std::map<int, std::string> FNewSheetIds; // sheet index -> the id of the part made for it
 };
 
 } // namespace

@@ -3,17 +3,41 @@
 #include "com/ErrorInfo.h"
 #include "com/OleErrors.h"
 
+#include <array>
 #include <exception>
 
 namespace {
 
 constexpr unsigned NoSlot = ~0u;
 
-// Where each passed argument goes: slots[i] is the index in params->Args of parameter i.
-HRESULT MapArguments(const TMemberDesc &member, const DISPPARAMS &params, std::vector<unsigned> &slots,
+// Where each passed argument goes: slots[i] is the index in params->Args of parameter i. Members
+// take a handful of parameters, whose slots need no heap allocation.
+class ArgumentSlots {
+public:
+  explicit ArgumentSlots(std::size_t n) : FSize(n) {
+    if (n > FInline.size()) {
+      FHeap.assign(n, NoSlot);
+      FSlots = FHeap.data();
+    } else {
+      FInline.fill(NoSlot);
+    }
+  }
+  ArgumentSlots(const ArgumentSlots &) = delete;
+  ArgumentSlots &operator=(const ArgumentSlots &) = delete;
+  unsigned &operator[](std::size_t i) { return FSlots[i]; }
+  unsigned operator[](std::size_t i) const { return FSlots[i]; }
+  std::size_t size() const { return FSize; }
+
+private:
+  std::array<unsigned, 16> FInline;
+  std::vector<unsigned> FHeap;
+  unsigned *FSlots = FInline.data();
+  std::size_t FSize;
+};
+
+HRESULT MapArguments(const TMemberDesc &member, const DISPPARAMS &params, ArgumentSlots &slots,
                      unsigned *argErr) {
-  const std::size_t n = member.ArgCount();
-  slots.assign(n, NoSlot);
+  const std::size_t n = slots.size();
   const unsigned positional = params.ArgCount - params.NamedArgCount;
   if (positional > n)
     return DISP_E_BADPARAMCOUNT;
@@ -35,7 +59,7 @@ HRESULT MapArguments(const TMemberDesc &member, const DISPPARAMS &params, std::v
 
 // The arguments in parameter order, defaults applied and converted to the parameters' types.
 HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
-                         const std::vector<unsigned> &slots, TMemberArgs &args, unsigned *argErr) {
+                         const ArgumentSlots &slots, TMemberArgs &args, unsigned *argErr) {
   args.clear();
   std::size_t index = 0;
   for (const auto &p : member.Params) {
@@ -123,7 +147,7 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TE
   if (given.ArgCount < given.NamedArgCount || (given.ArgCount > 0 && !given.Args) ||
       (given.NamedArgCount > 0 && !given.NamedArgs))
     return E_POINTER;
-  std::vector<unsigned> slots;
+  ArgumentSlots slots(m->ArgCount());
   TMemberArgs args;
   args.reserve(m->Params.size());
   HRESULT hr = MapArguments(*m, given, slots, argErr);

@@ -3,34 +3,79 @@
 #include "com/OleErrors.h"
 #include "sysutils/TextUtils.h"
 
-TOleObject::TOleObject(TComPtr<IDispatch> dispatch)
-    : FDispatch(std::move(dispatch)), FCache(std::make_shared<TNameCache>()) {
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// A hash of the names as the cache joins them, without regard to ASCII case, so a call needs
+// neither a joined nor a lower-cased copy to find its entry.
+class NameHash {
+public:
+  void Add(std::string_view text) {
+    for (char c : text)
+      FHash = (FHash ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 1099511628211u;
+  }
+  std::size_t Value() const { return FHash; }
+
+private:
+  std::size_t FHash = 14695981039346656037u;
+};
+
+std::size_t HashOf(std::string_view name, std::span<const TNamedArg> named) {
+  NameHash h;
+  h.Add(name);
+  for (const auto &n : named) {
+    h.Add("\n");
+    h.Add(n.Name);
+  }
+  return h.Value();
+}
+
+// A caller mostly spells a name as it did the first time: the byte comparison settles that.
+bool SameName(std::string_view cached, std::string_view name) {
+  return cached == name || SameText(cached, name);
+}
+
+// Whether joined (names separated by '\n') holds exactly name and the named arguments' names.
+bool SameNames(std::string_view joined, std::string_view name, std::span<const TNamedArg> named) {
+  std::size_t end = std::min(joined.find('\n'), joined.size());
+  if (!SameName(joined.substr(0, end), name))
+    return false;
+  for (const auto &n : named) {
+    if (end == joined.size())
+      return false;
+    const std::size_t start = end + 1;
+    end = std::min(joined.find('\n', start), joined.size());
+    if (!SameName(joined.substr(start, end - start), n.Name))
+      return false;
+  }
+  return end == joined.size();
+}
+
+// Most calls pass a handful of arguments: those are packed without a heap allocation.
+constexpr std::size_t InlineArgs = 12;
+
+} // namespace
+
+TOleObject::TOleObject(TComPtr<IDispatch> dispatch) : TOleObject(std::move(dispatch), nullptr) {}
+
+TOleObject::TOleObject(TComPtr<IDispatch> dispatch, std::shared_ptr<TNameCache> cache)
+    : FDispatch(std::move(dispatch)), FCache(std::move(cache)) {
   if (!FDispatch)
     throw EOleSysError(E_POINTER);
+  if (!FCache)
+    FCache = std::make_shared<TNameCache>();
 }
 
 TOleObject::TOleObject(const TVariant &value) : TOleObject(value.AsDispatch()) {}
 
-std::size_t TOleObject::TNameHash::operator()(std::string_view names) const noexcept {
-  std::size_t h = 14695981039346656037u;
-  for (char c : names)
-    h = (h ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 1099511628211u;
-  return h;
-}
-
-bool TOleObject::TNameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  return SameText(a, b);
-}
-
-const std::vector<DISPID> &TOleObject::Ids(std::string_view name, std::span<const TNamedArg> named) const {
-  std::string key(name);
-  for (const auto &n : named) {
-    key += '\n';
-    key += n.Name;
-  }
-  auto found = FCache->Ids.find(key);
-  if (found != FCache->Ids.end())
-    return found->second;
+std::size_t TOleObject::Ids(std::string_view name, std::span<const TNamedArg> named) const {
+  const std::size_t hash = HashOf(name, named);
+  auto &members = FCache->Members;
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (members[i].Hash == hash && SameNames(members[i].Names, name, named))
+      return i;
   std::vector<std::string> names{std::string(name)};
   for (const auto &n : named)
     names.push_back(n.Name);
@@ -39,43 +84,59 @@ const std::vector<DISPID> &TOleObject::Ids(std::string_view name, std::span<cons
                                               LOCALE_USER_DEFAULT, ids.data());
   if (Failed(hr))
     throw EOleSysError(hr);
-  return FCache->Ids.emplace(std::move(key), std::move(ids)).first->second;
+  TMemberIds entry;
+  entry.Hash = hash;
+  entry.Names = names[0];
+  for (std::size_t i = 1; i < names.size(); ++i)
+    entry.Names += '\n' + names[i];
+  entry.Ids = std::move(ids);
+  members.push_back(std::move(entry));
+  return members.size() - 1;
 }
 
 DISPID TOleObject::DispIdOf(std::string_view name) const {
   if (!FDispatch)
     throw EOleSysError(E_POINTER);
-  return Ids(name, {})[0];
+  return FCache->Members[Ids(name, {})].Ids[0];
 }
 
-TVariant TOleObject::Invoke(std::string_view name, std::uint16_t flags, std::span<const TVariant> args,
+TVariant TOleObject::Invoke(std::size_t member, std::uint16_t flags, std::span<const TVariant> args,
                             std::span<const TNamedArg> named, const TVariant *putValue) const {
-  if (!FDispatch)
-    throw EOleSysError(E_POINTER);
-  const std::vector<DISPID> &ids = Ids(name, named);
+  // The entry is read before the call: the member may call back through this cache and add to it.
+  const TMemberIds &entry = FCache->Members[member];
+  const DISPID id = entry.Ids[0];
   // Arguments go last first: the named ones (and a put's value) first, then the positional.
   const std::size_t count = args.size() + named.size() + (putValue ? 1 : 0);
-  std::vector<TVariant> packed;
-  packed.reserve(count);
-  std::vector<DISPID> namedIds;
-  namedIds.reserve(named.size() + 1);
+  std::array<TVariant, InlineArgs> inlinePacked;
+  std::array<DISPID, InlineArgs> inlineIds;
+  std::vector<TVariant> heapPacked;
+  std::vector<DISPID> heapIds;
+  TVariant *packed = inlinePacked.data();
+  DISPID *namedIds = inlineIds.data();
+  if (count > InlineArgs) {
+    heapPacked.resize(count);
+    heapIds.resize(count);
+    packed = heapPacked.data();
+    namedIds = heapIds.data();
+  }
+  std::size_t n = 0;
+  std::size_t namedCount = 0;
   if (putValue) {
-    packed.push_back(*putValue);
-    namedIds.push_back(DISPID_PROPERTYPUT);
+    packed[n++] = *putValue;
+    namedIds[namedCount++] = DISPID_PROPERTYPUT;
   }
   for (std::size_t i = named.size(); i-- > 0;) {
-    packed.push_back(named[i].Value);
-    namedIds.push_back(ids[i + 1]);
+    packed[n++] = named[i].Value;
+    namedIds[namedCount++] = entry.Ids[i + 1];
   }
   for (std::size_t i = args.size(); i-- > 0;)
-    packed.push_back(args[i]);
-  DISPPARAMS params{packed.data(), namedIds.data(), static_cast<unsigned>(count),
-                    static_cast<unsigned>(namedIds.size())};
+    packed[n++] = args[i];
+  DISPPARAMS params{packed, namedIds, static_cast<unsigned>(count), static_cast<unsigned>(namedCount)};
   TVariant result;
   EXCEPINFO excep;
   unsigned argErr = 0;
   const HRESULT hr =
-      FDispatch->Invoke(ids[0], IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, &excep, &argErr);
+      FDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, &excep, &argErr);
   if (hr == DISP_E_EXCEPTION)
     throw EOleException(excep.Description, excep.SCode, excep.Source, excep.HelpFile,
                         static_cast<int>(excep.HelpContext));
@@ -86,18 +147,45 @@ TVariant TOleObject::Invoke(std::string_view name, std::uint16_t flags, std::spa
 
 TVariant TOleObject::Call(std::string_view name, std::span<const TVariant> args,
                           std::span<const TNamedArg> named) const {
-  return Invoke(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, named, nullptr);
+  if (!FDispatch)
+    throw EOleSysError(E_POINTER);
+  return Invoke(Ids(name, named), DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, named, nullptr);
 }
 
 TVariant TOleObject::Get(std::string_view name, std::span<const TVariant> index) const {
-  return Invoke(name, DISPATCH_PROPERTYGET, index, {}, nullptr);
+  if (!FDispatch)
+    throw EOleSysError(E_POINTER);
+  return Invoke(Ids(name, {}), DISPATCH_PROPERTYGET, index, {}, nullptr);
 }
 
 void TOleObject::Put(std::string_view name, const TVariant &value, std::span<const TVariant> index) const {
-  Invoke(name, DISPATCH_PROPERTYPUT, index, {}, &value);
+  if (!FDispatch)
+    throw EOleSysError(E_POINTER);
+  Invoke(Ids(name, {}), DISPATCH_PROPERTYPUT, index, {}, &value);
+}
+
+std::shared_ptr<TOleObject::TNameCache> TOleObject::ChildNames(std::size_t member,
+                                                              const TComPtr<IDispatch> &child) const {
+  TMemberIds &entry = FCache->Members[member];
+  if (entry.LastObject == child)
+    return entry.LastObjectNames;
+  auto names = std::make_shared<TNameCache>();
+  // Holding the reference keeps the object's address from going to another object, so a
+  // later return of the same pointer is the same object with the same dispatch ids.
+  entry.LastObject = child;
+  entry.LastObjectNames = names;
+  return names;
 }
 
 TOleObject TOleObject::Object(std::string_view name, std::initializer_list<TVariant> index) const {
-  return TOleObject(Invoke(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
-                           std::span(index.begin(), index.size()), {}, nullptr));
+  if (!FDispatch)
+    throw EOleSysError(E_POINTER);
+  const std::size_t member = Ids(name, {});
+  TComPtr<IDispatch> child =
+      Invoke(member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::span(index.begin(), index.size()), {}, nullptr)
+          .AsDispatch();
+  if (!child)
+    throw EOleSysError(E_POINTER);
+  std::shared_ptr<TNameCache> names = ChildNames(member, child);
+  return TOleObject(std::move(child), std::move(names));
 }

@@ -4,7 +4,8 @@
 // Characters.Item(3)) and property writes, with positional and named arguments:
 //   find.Call("Execute", {}, {{"FindText", "IR£"}, {"Forward", true}, {"Wrap", 0}});
 // Names are case-insensitive. Each member name (and each set of parameter names) is looked up
-// once per object: copies of a TOleObject share the cache. A member's exception
+// once per object: copies of a TOleObject share the cache, and an object that a member hands out
+// again (the same reference, as a host does with its Selection) keeps the cache it had. A member's exception
 // (DISP_E_EXCEPTION) raises EOleException with its description, source, help file and help
 // context; any other failure raises EOleSysError with the code.
 #include "com/OleErrors.h"
@@ -15,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct TNamedArg {
@@ -51,23 +51,29 @@ public:
   explicit operator bool() const { return static_cast<bool>(FDispatch); }
 
 private:
-  // Names compared without regard to ASCII case, so a call needs no lower-cased copy.
-  struct TNameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view names) const noexcept;
+  struct TNameCache;
+  // One member called with one set of named arguments: the names joined by '\n', their ids, and
+  // the object that member returned last with the cache of the names looked up on it.
+  struct TMemberIds {
+    std::size_t Hash = 0;
+    std::string Names;
+    std::vector<DISPID> Ids;
+    TComPtr<IDispatch> LastObject;
+    std::shared_ptr<TNameCache> LastObjectNames;
   };
-  struct TNameEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-  };
+  // Each cache is made by, and held in, the entry of the one object's cache whose member
+  // returned that object: the caches form a tree below the first wrapper, never a cycle, and go
+  // with the last wrapper that shares them.
   struct TNameCache {
-    // The member's name and the named arguments' names joined by '\n'.
-    std::unordered_map<std::string, std::vector<DISPID>, TNameHash, TNameEqual> Ids;
+    std::vector<TMemberIds> Members;
   };
   TComPtr<IDispatch> FDispatch;
   std::shared_ptr<TNameCache> FCache;
 
-  const std::vector<DISPID> &Ids(std::string_view name, std::span<const TNamedArg> named) const;
-  TVariant Invoke(std::string_view name, std::uint16_t flags, std::span<const TVariant> args,
+  TOleObject(TComPtr<IDispatch> dispatch, std::shared_ptr<TNameCache> cache);
+  // The index in FCache->Members of the member called with those named arguments.
+  std::size_t Ids(std::string_view name, std::span<const TNamedArg> named) const;
+  std::shared_ptr<TNameCache> ChildNames(std::size_t member, const TComPtr<IDispatch> &child) const;
+  TVariant Invoke(std::size_t member, std::uint16_t flags, std::span<const TVariant> args,
                   std::span<const TNamedArg> named, const TVariant *putValue) const;
 };

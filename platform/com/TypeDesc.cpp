@@ -38,12 +38,18 @@ bool Answers(TMemberKind kind, std::uint16_t flags) {
 } // namespace
 
 const TMemberDesc *TInterfaceDesc::FindMember(DISPID dispId, std::uint16_t flags) const {
-  // A caller that says "method or get" (a script does) is answered by a method first.
-  for (TMemberKind kind : {TMemberKind::Method, TMemberKind::PropertyGet, TMemberKind::PropertyPut})
-    for (const auto &m : Members)
-      if (m.DispId == dispId && m.Kind == kind && Answers(kind, flags))
-        return &m;
-  return nullptr;
+  // A caller that says "method or get" (a script does) is answered by a method first, then by
+  // a get, then by a put: the first member of the first kind in that order, in one pass.
+  const TMemberDesc *best = nullptr;
+  for (const auto &m : Members) {
+    if (m.DispId != dispId || !Answers(m.Kind, flags))
+      continue;
+    if (m.Kind == TMemberKind::Method)
+      return &m;
+    if (!best || static_cast<int>(m.Kind) < static_cast<int>(best->Kind))
+      best = &m;
+  }
+  return best;
 }
 
 DISPID TInterfaceDesc::FindDispId(std::string_view name) const {

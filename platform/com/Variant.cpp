@@ -122,7 +122,11 @@ TVariant TVariant::ChangeType(TVarType type) const {
   return result;
 }
 
+// A value already of the asked type is read without a converted copy (the calls a host answers
+// mostly return the type their caller asks for).
 bool TVariant::AsBool() const {
+  if (FType == VT_BOOL)
+    return FInt != 0;
   return ChangeType(VT_BOOL).FInt != 0;
 }
 std::uint8_t TVariant::AsByte() const {
@@ -132,15 +136,21 @@ std::int16_t TVariant::AsShort() const {
   return static_cast<std::int16_t>(ChangeType(VT_I2).FInt);
 }
 std::int32_t TVariant::AsInt() const {
+  if (FType == VT_I4)
+    return FInt;
   return ChangeType(VT_I4).FInt;
 }
 double TVariant::AsDouble() const {
   return ChangeType(VT_R8).FDouble;
 }
 std::string TVariant::AsString() const {
+  if (FType == VT_BSTR)
+    return FText;
   return ChangeType(VT_BSTR).FText;
 }
 TComPtr<IDispatch> TVariant::AsDispatch() const {
+  if (FType == VT_DISPATCH)
+    return FDispatch;
   return ChangeType(VT_DISPATCH).FDispatch;
 }
 

@@ -17,6 +17,7 @@
 #include <QDialog>
 
 #include <any>
+#include <string>
 #include <utility>
 
 class TQtTestUi : public TScriptedUi, private IModalHook {
@@ -31,6 +32,14 @@ public:
                     T *d = qobject_cast<T *>(std::any_cast<QDialog *>(dialog));
                     return d ? answer(*d) : mrCancel;
                   });
+    return *this;
+  }
+  // A dialog of a library the program loads while it runs, whose class the test cannot name: by
+  // its class name, answered as a QDialog.
+  template <class F> TQtTestUi &ExpectDialogNamed(std::string className, F answer) {
+    AddDialogStep(std::move(className), [answer = std::move(answer)](std::any &dialog) -> TModalResult {
+      return answer(*std::any_cast<QDialog *>(dialog));
+    });
     return *this;
   }
   // The same for a dialog the user just closes with result.

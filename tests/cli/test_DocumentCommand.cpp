@@ -4,6 +4,7 @@
 #include "DocumentCommand.h"
 #include "SampleData.h"
 #include "document/DocumentFile.h"
+#include "document/ZipPackage.h"
 
 #include "../support/TempFolder.h"
 #include "../wordaddin/MarkedText.h"
@@ -159,4 +160,155 @@ TEST_F(DocumentCommandTest, TheGermanAndObjectFixturesKeepEverythingElse) {
     else
       EXPECT_GT(after.size(), before.size()) << c.File;
   }
+}
+
+namespace {
+
+// The whole main story as the host reads it.
+std::string StoryText(const std::string &file) {
+  auto doc = document::DocumentFile::Open(file);
+  document::Document &d = doc->GetDocument();
+  d.EndKey(6, 0);
+  return d.TextOf({0, static_cast<std::size_t>(d.End())});
+}
+
+// The texts written, in document order, from the --json lines.
+std::vector<std::string> WrittenTexts(const std::string &json) {
+  std::vector<std::string> written;
+  const std::string key = "\"written\":\"";
+  for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+    const std::size_t start = at + key.size();
+    const std::string text = json.substr(start, json.find("\"}", start) - start);
+    if (!text.empty())
+      written.push_back(text);
+  }
+  return written;
+}
+
+} // namespace
+
+// Whatever is converted, the saved package keeps every part but the main story byte for byte,
+// reopens, and reads as the original with only the written conversions added.
+TEST_F(DocumentCommandTest, EveryFixtureKeepsWhatWasNotConverted) {
+  struct Case {
+    const char *File;
+    std::vector<std::string> Options;
+  } const cases[] = {
+      {"prices.docx", {}},
+      {"prices.docx", {"--descriptor", "after", "--parentheses", "[]"}},
+      {"prices.docx", {"--result", "scientific"}},
+      {"german.docx", {"--find", "Deutsche Mark", "--separators", ",."}},
+      {"german.docx", {}},
+      {"objects.docx", {}},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> args = {Fixture(c.File), Folder.File("out.docx"), "--json"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    std::string what = c.File;
+    for (const std::string &o : c.Options)
+      what += " " + o;
+    TCommandRun run = Run(args);
+    ASSERT_EQ(run.Status, ExitOk) << what << ": " << run.Err;
+    const document::ZipPackage before(c.File, TempFolder::Read(Fixture(c.File)));
+    const document::ZipPackage after("out.docx", TempFolder::Read(Folder.File("out.docx")));
+    EXPECT_EQ(after.Parts(), before.Parts()) << what;
+    for (const std::string &part : before.Parts()) {
+      if (part != "word/document.xml") {
+        EXPECT_TRUE(after.Has(part) && after.Read(part) == before.Read(part)) << what << ": " << part;
+      }
+    }
+    std::string text = StoryText(Folder.File("out.docx"));
+    std::size_t from = 0;
+    for (const std::string &written : WrittenTexts(run.Out)) {
+      const std::size_t at = text.find(written, from);
+      ASSERT_NE(at, std::string::npos) << what << ": " << written << " is not in " << text;
+      text.erase(at, written.size());
+      from = at;
+    }
+    EXPECT_EQ(text, StoryText(Fixture(c.File))) << what;
+  }
+}
+
+// The sample document that Document opens without a file holds an amount in every notation the
+// add-in reads, so that every feature can be tried on it; each is found, read and converted as
+// its notation says, from the find unit of the mode and from another.
+TEST_F(DocumentCommandTest, TheSampleDocumentHoldsEveryNotation) {
+#ifndef VALUTRIX_SAMPLE_DOCUMENT
+  GTEST_SKIP() << "the sample document is made only with the document window";
+#else
+  // Read through the host's model as Document reads it: the notations are in the text...
+  const std::string sample = Marked(VALUTRIX_SAMPLE_DOCUMENT);
+  const char *const notations[] = {
+      "IR£ 100 per seat",        "IR£ 12,345.50 (grouped",     "DM 195,58 and",
+      "DM 1.234.567,89 (decimal", "99,95 DM.",                  "IR£ 1.5x10^9 and",
+      "IR£ 2.5E6;",              "3,1*10^4 DM.",               "costs 25 IR£, a poster IR£12.",
+      "(IR£ 75)",                "IR£ 50 (€ 63.49), is passed", "the IR£ sign on its own",
+      "Item|Price|Tax||Licence|IR£ 100.00|IR£ 21.00||Training|DM 1.350,00|DM 283,50||",
+  };
+  for (const char *notation : notations)
+    EXPECT_NE(sample.find(notation), std::string::npos) << notation << " is not in\n" << sample;
+  // ...and the character formats are on the characters they are meant for.
+  auto file = document::DocumentFile::Open(VALUTRIX_SAMPLE_DOCUMENT);
+  document::Document &doc = file->GetDocument();
+  struct Format {
+    const char *Text;
+    document::FontFlag Flag;
+  } const formats[] = {
+      {"DM 1.234.567,89", document::FontFlag::Bold},
+      {"(grouped thousands)", document::FontFlag::Italic},
+      {"struck", document::FontFlag::StrikeThrough},
+      {"small caps", document::FontFlag::SmallCaps},
+  };
+  for (const Format &f : formats) {
+    doc.Select(0, 0);
+    document::FindRequest find;
+    find.FindText = f.Text;
+    ASSERT_TRUE(doc.Execute(find)) << f.Text;
+    EXPECT_EQ(doc.FontFlagValue(doc.Selection(), f.Flag), document::WdTrue) << f.Text;
+    EXPECT_NE(doc.FontFlagValue({doc.Selection().Start - 1, doc.Selection().Start}, f.Flag), document::WdTrue)
+        << "the character before " << f.Text;
+  }
+
+  // Converted from the mode's find unit and from another, each amount with its own notation,
+  // spacing and side; the one already converted is passed over.
+  struct Case {
+    std::vector<std::string> Options;
+    const char *Json;
+    std::vector<const char *> Written;
+  } const cases[] = {
+      {{},
+       "{\"found\":\" 100\",\"converted\":true,\"written\":\"(€ 126.97)\"}\n"
+       "{\"found\":\" 12,345.50\",\"converted\":true,\"written\":\"(€ 15,675.55)\"}\n"
+       "{\"found\":\" 1.5x109\",\"converted\":true,\"written\":\"(€ 1.905x109)\"}\n"
+       "{\"found\":\" 2.5E6\",\"converted\":true,\"written\":\"(€ 3.174E06)\"}\n"
+       "{\"found\":\"25 \",\"converted\":true,\"written\":\"(31.74 €)\"}\n"
+       "{\"found\":\"12\",\"converted\":true,\"written\":\"(€15.24)\"}\n"
+       "{\"found\":\" 75\",\"converted\":true,\"written\":\"(€ 95.23)\"}\n"
+       "{\"found\":\"Converted\",\"converted\":false,\"written\":\"\"}\n"
+       "{\"found\":\" 100.00\",\"converted\":true,\"written\":\"(€ 126.97)\"}\n"
+       "{\"found\":\" 21.00\",\"converted\":true,\"written\":\"(€ 26.66)\"}\n"
+       "{\"found\":\" 565.50\",\"converted\":true,\"written\":\"(€ 718.04)\"}\n",
+       {"IR£ 1.5x10^9(€ 1.905x10^9) and", "25 IR£(31.74 €), a poster IR£12(€15.24).", "(IR£ 75(€ 95.23))",
+        "IR£ 50 (€ 63.49), is passed", "|IR£ 100.00(€ 126.97)|IR£ 21.00(€ 26.66)||"}},
+      {{"--find", "Deutsche Mark", "--separators", ",."},
+       "{\"found\":\" 195,58\",\"converted\":true,\"written\":\"(€ 100,00)\"}\n"
+       "{\"found\":\" 1.234.567,89\",\"converted\":true,\"written\":\"(€ 631.224,54)\"}\n"
+       "{\"found\":\"99,95 \",\"converted\":true,\"written\":\"(51,10 €)\"}\n"
+       "{\"found\":\"3,1*104 \",\"converted\":true,\"written\":\"(1,585*104 €)\"}\n"
+       "{\"found\":\" 1.350,00\",\"converted\":true,\"written\":\"(€ 690,24)\"}\n"
+       "{\"found\":\" 283,50\",\"converted\":true,\"written\":\"(€ 144,95)\"}\n",
+       {"3,1*10^4 DM(1,585*10^4 €).", "|DM 1.350,00(€ 690,24)|DM 283,50(€ 144,95)||"}},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> args = {VALUTRIX_SAMPLE_DOCUMENT, Folder.File("sample.docx"), "--json"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const std::string options = args.size() > 3 ? args[3] + " " + args[4] : "none";
+    TCommandRun run = Run(args);
+    ASSERT_EQ(run.Status, ExitOk) << options << ": " << run.Err;
+    EXPECT_EQ(run.Out, c.Json) << options;
+    const std::string text = Marked(Folder.File("sample.docx"));
+    for (const char *written : c.Written)
+      EXPECT_NE(text.find(written), std::string::npos) << options << ": " << written << " is not in\n" << text;
+  }
+#endif
 }

@@ -13,8 +13,10 @@
 #include "fuAboutUS.h"
 #include "fuCantFindData.h"
 #include "fuNumiselt.h"
+#include "fuNumiselWord.h"
 
 #include "../config/TallysetFixture.h"
+#include "../hosts/document/automation/AutomationHost.h"
 #include "../support/FormFit.h"
 #include "../support/Keyboard.h"
 #include "../support/RegistryScope.h"
@@ -152,6 +154,25 @@ TEST_F(FormsFit, TheAddinQuestionsAndTheHostWindows) {
   };
   for (const FormCase &c : cases)
     ExpectFit(c);
+}
+
+// The word-processor add-in's dialog over a document, with its options open: in normal mode, and in
+// free number selection mode.
+TEST_F(FormsFit, TheWordAddinDialog) {
+  std::ofstream(FDir / "machine") << "[Software\\Valutrix]\n\"PATH\"=\"" << ProgramDir() << "\"\n";
+  AutomationHost host("Rates 12 and 3.5, then IR£ 7.\r");
+  TdmEuro data;
+  wordaddin::TfNumisel dialog;
+  dialog.DataModule = &data;
+  ASSERT_TRUE(dialog.Connect(TVariant(host.App.Dispatch())));
+  dialog.Prepare();
+  dialog.btnMoreLessClick();
+  ASSERT_TRUE(dialog.pnlMore->isVisibleTo(&dialog));
+  ExpectFit({"word add-in dialog", &dialog});
+  host.SetBounds(6, 16);
+  Ui.ExpectConfirmation("You have selected some text !\r\nDo you want to go into Free Number Selection Mode ?", mrYes);
+  ExpectFit({"word add-in dialog in free number selection mode", &dialog});
+  EXPECT_TRUE(dialog.FreeMode);
 }
 
 } // namespace

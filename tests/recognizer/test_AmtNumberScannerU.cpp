@@ -126,8 +126,8 @@ TEST(AmtNumberScanner, AMatchReadsLikeTheFormats) {
 }
 
 TEST(AmtNumberScanner, ASignOrSeparatorAtEveryPlaceOfABulkBlockIsSeen) {
-  // Prose is passed over sixteen characters at a time; a sign or separator in the last place of
-  // such a block has its follower in the next one.
+  // Prose is passed over sixteen or thirty-two characters at a time; a sign or separator in the
+  // last place of such a block has its follower in the next one.
   struct Case {
     const char *Number; // after a run of letters of every length
     const char *Match;
@@ -135,7 +135,7 @@ TEST(AmtNumberScanner, ASignOrSeparatorAtEveryPlaceOfABulkBlockIsSeen) {
   const Case cases[] = {{"-5", "-5"},   {".5", ".5"}, {",500", "500"}, {"+,5", "5"},
                         {"-\a5", "-5"}, {"- 5", "5"}, {"-a", ""}};
   for (const Case &c : cases) {
-    for (std::size_t letters = 0; letters < 40; ++letters) {
+    for (std::size_t letters = 0; letters < 80; ++letters) {
       const std::string text = std::string(letters, 'a') + c.Number + " and more words after it";
       SCOPED_TRACE("text: \"" + text + "\"");
       TAmtNumberParser fast;
@@ -166,6 +166,23 @@ TEST(AmtNumberScanner, AUtf8TextReadsAsItsCharacters) {
     viaUtf8.push_back(CurrentMatch(fromUtf8));
   EXPECT_EQ(viaUtf8, CollectMatches(fromChars, text, AmtForward));
   EXPECT_EQ(viaUtf8.size(), 2002u); // 1 and 5 of every "1,5", the 7 and the 8
+}
+
+TEST(AmtNumberScanner, ASentenceReadsAsItsCharactersWhereverItsNonAsciiCharactersStand) {
+  // A sentence's last bytes are read as a block again: a character beyond ASCII, or an invalid
+  // byte, before that block, inside it, or none at all, must not shift a byte of the tail.
+  const std::string tails[] = {"", "7", "12,500.25 kg", "Total 1.5e3 and 20 cm, then 30%."};
+  const std::string inserts[] = {"", "é", "中", "\xC3", "\xF0\x9F\x98\x80", "\xFF\xFE"};
+  TAmtNumberParser parser;
+  for (const std::string &head : {std::string("Sum of ") + "1,234", std::string("x")})
+    for (const std::string &insert : inserts)
+      for (const std::string &tail : tails)
+        for (std::size_t at = 0; at <= tail.size(); ++at) {
+          const std::string text = head + tail.substr(0, at) + insert + tail.substr(at);
+          parser.SetText(std::string_view(text), AmtForward);
+          ASSERT_EQ(parser.Text(), Utf8ToU32(text)) << "text \"" << text << "\"";
+          ASSERT_EQ(parser.TextLength, static_cast<int>(Utf8ToU32(text).size())) << "text \"" << text << "\"";
+        }
 }
 
 } // namespace

@@ -56,13 +56,15 @@ std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &te
     } catch (const Exception &e) {
       value = e.Message();
     }
+    // The value and the output format first: the fast scan's match reads them straight from the
+    // text until an element is asked for its characters.
+    const std::string output = Describe(*format.CreateOutputFormat());
     std::string elements;
     for (const auto &element : format.Elements)
       elements += U32ToUtf8(element->Data()) + "|";
     EXPECT_EQ(format.GetMatchedText(), parser.MatchText);
-    results.push_back({parser.MatchText, parser.MatchPosition, std::string(format.ClassName()), value,
-                       Describe(*format.CreateOutputFormat()), elements, parser.CurrentPos,
-                       parser.SkippedTotal});
+    results.push_back({parser.MatchText, parser.MatchPosition, std::string(format.ClassName()), value, output,
+                       elements, parser.CurrentPos, parser.SkippedTotal});
   }
   // Where the scan ended, the skip characters it stepped over on the way, and what a scan that
   // found nothing leaves as the match (no text, no position).

@@ -9,11 +9,12 @@
 
 #include <functional>
 
-// Runs action on the next modal window as soon as it is up (the call that shows it is still running).
-inline void WhenModal(std::function<void(QWidget &)> action) {
+// Runs action on the next modal window of class T (a QMessageBox, say) as soon as it is up (the
+// call that shows it is still running).
+template <class T> void WhenModalOf(std::function<void(T &)> action) {
   auto *timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    QWidget *modal = QApplication::activeModalWidget();
+    T *modal = qobject_cast<T *>(QApplication::activeModalWidget());
     if (!modal)
       return;
     timer->stop();
@@ -22,6 +23,9 @@ inline void WhenModal(std::function<void(QWidget &)> action) {
   });
   timer->start(10);
 }
+
+// Runs action on the next modal window, whatever it is.
+inline void WhenModal(std::function<void(QWidget &)> action) { WhenModalOf<QWidget>(std::move(action)); }
 
 // A control of a window by its name.
 template <class T> T *Control(QWidget &window, const char *name) {

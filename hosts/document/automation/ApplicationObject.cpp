@@ -42,12 +42,16 @@ public:
             .Get("Selection", {},
                  [](ApplicationObject &self, TMemberArgs &) {
                    self.FLink->Get();
-                   return TVariant(NewSelectionObject(self.FLink));
+                   if (!self.FSelection)
+                     self.FSelection = NewSelectionObject(self.FLink);
+                   return TVariant(self.FSelection);
                  })
             .Get("Options", {},
                  [](ApplicationObject &self, TMemberArgs &) {
                    self.FLink->Get();
-                   return TVariant(TComPtr<IDispatch>(MakeComObject<OptionsObject>(self.FLink).Get()));
+                   if (!self.FOptions)
+                     self.FOptions = TComPtr<IDispatch>(MakeComObject<OptionsObject>(self.FLink).Get());
+                   return TVariant(self.FOptions);
                  })
             .Get("Name", {}, [](ApplicationObject &, TMemberArgs &) { return TVariant(ApplicationName); });
     return table;
@@ -58,6 +62,10 @@ protected:
 
 private:
   std::shared_ptr<DocumentLink> FLink;
+  // Selection and Options keep no state of their own, so one of each serves every call: an
+  // add-in that asks for the selection before each of its calls then costs no new object.
+  TComPtr<IDispatch> FSelection;
+  TComPtr<IDispatch> FOptions;
 };
 
 } // namespace

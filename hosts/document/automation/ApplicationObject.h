@@ -1,6 +1,6 @@
 #pragma once
-// The automation object Application that the host hands to an add-in: its Selection (fetched
-// anew for every call, always over the document the link holds), its Options and its Name.
+// The automation object Application that the host hands to an add-in: its Selection (one object
+// for every call, always over the document and selection the link holds), its Options and its Name.
 #include "com/ComPtr.h"
 #include "document/automation/DocumentLink.h"
 

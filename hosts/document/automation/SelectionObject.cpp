@@ -35,6 +35,11 @@ public:
 
 private:
   std::shared_ptr<DocumentLink> FLink;
+  // Find, Characters and the selection's Font read everything from the document at each call,
+  // so one of each is made on first use and handed out again.
+  TComPtr<IDispatch> FFind;
+  TComPtr<IDispatch> FCharacters;
+  TComPtr<IDispatch> FFont;
 
   Document &Read() { return FLink->Get(); }
   Document &Edit() { return FLink->Edit(); }
@@ -55,16 +60,25 @@ private:
                return TVariant();
              })
         .Get("Text", {}, [](S &self, TMemberArgs &) { return TVariant(self.Read().Text()); })
-        .Get("Find", {}, [](S &self, TMemberArgs &) { return TVariant(NewFindObject(self.FLink)); })
+        .Get("Find", {},
+             [](S &self, TMemberArgs &) {
+               if (!self.FFind)
+                 self.FFind = NewFindObject(self.FLink);
+               return TVariant(self.FFind);
+             })
         .Get("Characters", {},
              [](S &self, TMemberArgs &) {
                self.Read();
-               return TVariant(NewCharactersObject(self.FLink));
+               if (!self.FCharacters)
+                 self.FCharacters = NewCharactersObject(self.FLink);
+               return TVariant(self.FCharacters);
              })
         .Get("Font", {},
              [](S &self, TMemberArgs &) {
                self.Read();
-               return TVariant(NewFontObject(self.FLink, std::nullopt));
+               if (!self.FFont)
+                 self.FFont = NewFontObject(self.FLink, std::nullopt);
+               return TVariant(self.FFont);
              })
         .Method("MoveLeft", MoveParams(),
                 [](S &self, TMemberArgs &a) {

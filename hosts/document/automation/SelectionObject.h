@@ -1,7 +1,8 @@
 #pragma once
 // The automation objects Selection and Find. Both keep nothing of their own: the selection, the
-// result of the last find and everything else live in the document, so the objects an add-in
-// fetches anew for every call all see the same state.
+// result of the last find and everything else live in the document, so the one Selection an
+// Application hands out, and the one Find a Selection hands out, are shared by every caller and
+// always show the document as it is.
 #include "com/ComPtr.h"
 #include "document/automation/DocumentLink.h"
 

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "Application.h"
 #include "ModalDriver.h"
@@ -20,6 +22,7 @@
 #include "UiPorts.h"
 #include "com/ObjectCreation.h"
 #include "com/OleObject.h"
+#include "SheetMacro.h"
 #include "registry/Registry.h"
 #include "sheet/WorkbookFile.h"
 
@@ -119,6 +122,11 @@ void TSheetWindow::ShowWorkbook(std::unique_ptr<TWorkbook> book, const std::stri
   FUndo = std::make_unique<TUndoStack>(*FBook);
   FFileName = fileName;
   FModified = false;
+  ShowSheets();
+  UpdateTitle();
+}
+
+void TSheetWindow::ShowSheets() {
   const QSignalBlocker block(tabSheets);
   while (tabSheets->count() > 0)
     tabSheets->removeTab(0);
@@ -130,6 +138,19 @@ void TSheetWindow::ShowWorkbook(std::unique_ptr<TWorkbook> book, const std::stri
   FitColumns();
   grdCells->setCurrentIndex(FModel->index(sheet.ActiveCell.Row, sheet.ActiveCell.Col));
   CurrentChanged();
+}
+
+void TSheetWindow::Changed() {
+  FModified = true;
+  // A step that copied a sheet or inserted columns changed the sheets and their layout.
+  if (tabSheets->count() != int(FBook->Sheets.size()) || FModel->Sheet() >= int(FBook->Sheets.size())) {
+    FBook->ActiveSheet = std::min(FBook->ActiveSheet, int(FBook->Sheets.size()) - 1);
+    ShowSheets();
+  } else {
+    FModel->Refresh();
+    FitColumns();
+    CurrentChanged();
+  }
   UpdateTitle();
 }
 
@@ -206,44 +227,85 @@ bool TSheetWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void TSheetWindow::actUndoClick() {
   FUndo->Undo();
-  FModified = true;
-  FModel->Refresh();
-  CurrentChanged();
-  UpdateTitle();
+  Changed();
 }
 
 void TSheetWindow::actRedoClick() {
   FUndo->Redo();
-  FModified = true;
-  FModel->Refresh();
-  CurrentChanged();
-  UpdateTitle();
+  Changed();
 }
 
-void TSheetWindow::actCopyClick() {
+TAreaRef TSheetWindow::SelectedArea() const {
   const QModelIndexList selected = grdCells->selectionModel()->selectedIndexes();
-  if (selected.isEmpty())
-    return;
-  int top = MaxRows, left = MaxCols, bottom = 0, right = 0;
+  const TCellAddr current = Current();
+  int top = current.Row, left = current.Col, bottom = current.Row, right = current.Col;
+  if (!selected.isEmpty()) {
+    top = left = std::numeric_limits<int>::max();
+    bottom = right = 0;
+  }
   for (const QModelIndex &index : selected) {
     top = std::min(top, index.row());
     left = std::min(left, index.column());
     bottom = std::max(bottom, index.row());
     right = std::max(right, index.column());
   }
+  TAreaRef area;
+  area.First.Addr = {top, left};
+  area.Last.Addr = {bottom, right};
+  return area;
+}
+
+void TSheetWindow::actCopyClick() {
+  if (grdCells->selectionModel()->selectedIndexes().isEmpty())
+    return;
+  const TAreaRef area = SelectedArea();
   std::string text;
-  for (int row = top; row <= bottom; ++row) {
-    for (int col = left; col <= right; ++col)
-      text += (col > left ? "\t" : "") + FModel->index(row, col).data().toString().toStdString();
+  for (int row = area.First.Addr.Row; row <= area.Last.Addr.Row; ++row) {
+    for (int col = area.First.Addr.Col; col <= area.Last.Addr.Col; ++col)
+      text += (col > area.First.Addr.Col ? "\t" : "") + FModel->index(row, col).data().toString().toStdString();
     text += "\r\n";
   }
   SetClipboardText(text);
 }
 
 void TSheetWindow::actConvertClick() {
-  // The spreadsheet-side macro starts by creating the add-in's object; while the add-in is not
-  // installed and registered, the creation error is what the user sees.
-  const TOleObject converter(CreateOleObject("NsServer.Converter"));
+  // The add-in's object is created on the first run and kept; while the add-in is not installed
+  // and registered, the creation error is what the user sees. Its data are loaded again on the
+  // next run after a load that failed.
+  if (!FConverter)
+    FConverter = TOleObject(CreateOleObject("NsServer.Converter"));
+  if (!FConverterLoaded) {
+    FConverter.Call("Load");
+    FConverterLoaded = true;
+  }
+  const std::optional<TRunOptions> options = AskRunOptions(FConverter);
+  if (!options)
+    return;
+  const TAreaRef area = SelectedArea();
+  const TSelection selection{FModel->Sheet(), area.First.Addr, area.Last.Addr};
+  TOleSheetConverter converter(FConverter);
+  TRunResult result;
+  try {
+    result = RunConversion(*FBook, selection, converter, *options, FUndo.get(), IsCsvFileName(FFileName));
+  } catch (const ESingleSheetFile &) {
+    throw; // refused before anything changed
+  } catch (...) {
+    Changed(); // a run that failed part way shows what it did; Undo takes it back
+    throw;
+  }
+  if (result.Stopped)
+    return;
+  Changed(); // a new sheet's run shows the copy, made active
+  // The cells converted stay selected, on the copy for a new sheet's run.
+  const int lastRow = std::min(selection.Last.Row, FModel->rowCount() - 1);
+  const int lastCol = std::min(selection.Last.Col, FModel->columnCount() - 1);
+  grdCells->setCurrentIndex(FModel->index(selection.First.Row, selection.First.Col));
+  grdCells->selectionModel()->select(QItemSelection(FModel->index(selection.First.Row, selection.First.Col),
+                                                    FModel->index(lastRow, lastCol)),
+                                     QItemSelectionModel::ClearAndSelect);
+  grdCells->setFocus();
+  for (const std::string &warning : result.Warnings)
+    MessageDlg(warning, TMsgDlgType::mtWarning, mbOK);
 }
 
 void TSheetWindow::actOpenClick() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "com/OleObject.h"
 #include "sheet/UndoStack.h"
 #include "sheet/Workbook.h"
 
@@ -45,6 +46,8 @@ private:
   void BuildMenus();
   void FitColumns();
   void ShowWorkbook(std::unique_ptr<TWorkbook> book, const std::string &fileName);
+  void ShowSheets(); // the tabs and the grid after sheets came or went
+  void Changed();    // the workbook changed: grid, formula bar, title
   void Edit(TCellAddr addr, const std::string &text);
   void CurrentChanged();
   void FormulaEntered();
@@ -61,10 +64,14 @@ private:
   void AddRecent(const std::string &fileName);
   void FillRecentMenu();
   TCellAddr Current() const;
+  TAreaRef SelectedArea() const; // the selected rectangle, or the current cell
 
   std::unique_ptr<TWorkbook> FBook;
   std::unique_ptr<TUndoStack> FUndo;
   TSheetGridModel *FModel;
   std::string FFileName;
   bool FModified = false;
+  // The add-in's object: one per window, kept between runs; its data loaded once it loaded well.
+  TOleObject FConverter;
+  bool FConverterLoaded = false;
 };

@@ -127,28 +127,100 @@ TEST(SheetStructure, FileOnlyReferencesMoveInThePart) {
   EXPECT_EQ(CellAt(*again, 0, "D5").Formula, "A5*2");
 }
 
-TEST(SheetStructure, CopiedSheetSavesAsANewPart) {
-  auto book = LoadWorkbookBytes("prices.xlsx", Fixture("prices.xlsx"));
+// prices.xlsx with its second sheet, "Notes", the active one.
+std::string PricesWithNotesActive() {
+  const std::string bytes = Fixture("prices.xlsx");
+  const TXlsxPackage package("prices.xlsx", bytes);
+  std::string workbook = package.Read("xl/workbook.xml");
+  const std::size_t at = workbook.find("activeTab=\"0\"");
+  if (at == std::string::npos)
+    throw std::runtime_error("the fixture names no active tab");
+  workbook.replace(at, 13, "activeTab=\"1\"");
+  return package.Write({{"xl/workbook.xml", workbook}}, {});
+}
+
+TEST(SheetStructure, CopiedSheetStandsAfterItsSheetAndSavesAsANewPart) {
+  auto book = LoadWorkbookBytes("prices.xlsx", PricesWithNotesActive());
+  ASSERT_EQ(book->ActiveSheet, 1);
   book->Names.push_back({"Rate", "Prices!$C$2", 0});
+  book->Names.push_back({"Remark", "Notes!$A$1", 1});
   std::vector<std::string> warnings;
   const int copy = CopySheet(*book, 0, "Prices (2)", warnings);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(copy, 2);
-  EXPECT_EQ(book->Names.back().LocalSheet, 2);
+  EXPECT_EQ(copy, 1);
+  ASSERT_EQ(book->Sheets.size(), 3u);
+  EXPECT_EQ(book->Sheet(2).Name, "Notes");
+  EXPECT_EQ(book->ActiveSheet, 2); // the active sheet stays the active one where it now stands
+  EXPECT_EQ(book->Names[book->Names.size() - 2].LocalSheet, 2); // Notes' own name followed it
+  EXPECT_EQ(book->Names.back().LocalSheet, 1);                  // the copy's own "Rate"
   EXPECT_THROW(CopySheet(*book, 0, "prices", warnings), Exception);
   book->SetValue(copy, At("B2"), TValue::MakeNumber(1000));
   EXPECT_EQ(CellAt(*book, copy, "D2").Value, TValue::MakeNumber(1210));
   EXPECT_EQ(CellAt(*book, 0, "D2").Value, TValue::MakeNumber(121)); // the original stays
+  // A second copy, of the last sheet, and rows inserted in the first copy after it was made:
+  // the recorded changes name the sheets where they stand now.
+  EXPECT_EQ(CopySheet(*book, 2, "Notes (2)", warnings), 3);
+  InsertRows(*book, copy, 0, 1);
+  EXPECT_EQ(CellAt(*book, copy, "D3").Formula, "B3*(1+C3)");
   const std::string bytes = WorkbookBytes(*book, "copy.xlsx");
   VerifyPackage("copy.xlsx", bytes);
   const auto again = LoadWorkbookBytes("copy.xlsx", bytes);
-  ASSERT_EQ(again->Sheets.size(), 3u);
-  EXPECT_EQ(again->Sheet(2).Name, "Prices (2)");
-  EXPECT_EQ(CellAt(*again, 2, "D2").Value, TValue::MakeNumber(1210));
-  EXPECT_EQ(CellAt(*again, 2, "D2").FormatCode, "[$IR£-1809]\\ #,##0.00");
-  EXPECT_EQ(CellAt(*again, 2, "A3").Value, TValue::MakeText("Training"));
-  EXPECT_EQ(again->Names.back().Name, "Rate");
-  EXPECT_EQ(again->Names.back().LocalSheet, 2);
+  struct Case {
+    int Sheet;
+    const char *Name, *Cell, *Formula;
+    double Value;
+  };
+  const Case cases[] = {{0, "Prices", "D2", "B2*(1+C2)", 121},
+                        {1, "Prices (2)", "D3", "B3*(1+C3)", 1210},
+                        {2, "Notes", "B1", "Prices!$B$5", 374.5},
+                        {3, "Notes (2)", "B1", "Prices!$B$5", 374.5}};
+  ASSERT_EQ(again->Sheets.size(), 4u);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(again->Sheet(c.Sheet).Name, c.Name);
+    EXPECT_EQ(CellAt(*again, c.Sheet, c.Cell).Formula, c.Formula);
+    EXPECT_EQ(CellAt(*again, c.Sheet, c.Cell).Value, TValue::MakeNumber(c.Value));
+  }
+  EXPECT_EQ(CellAt(*again, 1, "D3").FormatCode, "[$IR£-1809]\\ #,##0.00");
+  EXPECT_EQ(CellAt(*again, 1, "A4").Value, TValue::MakeText("Training"));
+  EXPECT_EQ(again->ActiveSheet, 2);
+  std::vector<std::pair<std::string, int>> names;
+  for (const TDefinedName &name : again->Names)
+    names.emplace_back(name.Name, name.LocalSheet);
+  const std::vector<std::pair<std::string, int>> expected{{"Rate", 0}, {"Remark", 2}, {"Rate", 1}, {"Remark", 3}};
+  EXPECT_EQ(names, expected);
+}
+
+// A sheet with comments and printer settings: the copy leaves both out, says so, and keeps no link
+// to a part it does not have, so the package stays whole.
+TEST(SheetStructure, ACopyTellsWhatItLeavesOutAndLinksToNothingItLacks) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string base = MakeXlsx("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
+                                    "<pageSetup paperSize=\"9\" r:id=\"rId1\"/><legacyDrawing r:id=\"rId2\"/>");
+  const std::string bytes = TXlsxPackage("s.xlsx", base).Write(
+      {{"xl/worksheets/_rels/sheet1.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" + rel + "printerSettings\" Target=\"../printerSettings/p1.bin\"/>"
+        "<Relationship Id=\"rId2\" Type=\"" + rel + "vmlDrawing\" Target=\"../drawings/v1.vml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"" + rel + "comments\" Target=\"../comments1.xml\"/></Relationships>"},
+       {"xl/printerSettings/p1.bin", "printer"},
+       {"xl/drawings/v1.vml", "<xml/>"},
+       {"xl/comments1.xml", "<comments/>"}},
+      {});
+  auto book = LoadWorkbookBytes("s.xlsx", bytes);
+  std::vector<std::string> warnings;
+  const int copy = CopySheet(*book, 0, "Data copy", warnings);
+  EXPECT_EQ(warnings, std::vector<std::string>{"The copy of the sheet \"Data\" does not have its comments, printer settings."});
+  const std::string saved = WorkbookBytes(*book, "s.xlsx");
+  VerifyPackage("s.xlsx", saved);
+  const TXlsxPackage package("s.xlsx", saved);
+  const std::string part = "xl/worksheets/sheet2.xml";
+  ASSERT_TRUE(package.Has(part));
+  const std::string xml = package.Read(part);
+  for (const char *gone : {"r:id", "legacyDrawing"})
+    EXPECT_EQ(xml.find(gone), std::string::npos) << gone << " in " << xml;
+  EXPECT_NE(xml.find("<pageSetup paperSize=\"9\"/>"), std::string::npos) << xml;
+  EXPECT_EQ(LoadWorkbookBytes("s.xlsx", saved)->Sheet(copy).Name, "Data copy");
 }
 
 TEST(SheetStructure, RefusesToPushCellsOffTheSheet) {

@@ -199,3 +199,102 @@ TEST(OleObjectValue, AVariantThatIsNoObjectIsRefused) {
   EXPECT_THROW(TOleObject{TVariant()}, EOleSysError);
   EXPECT_THROW(TOleObject().Call("Execute"), EOleSysError);
 }
+
+namespace {
+
+// Two classes whose member Value has different dispatch ids, so a cache that took one object for
+// the other would call the wrong member.
+class TValueA : public TSelfDescribingObject<TValueA> {
+public:
+  static const TMemberTable<TValueA> &Members() {
+    static const auto table =
+        TMemberTable<TValueA>("A").Get("Value", {}, [](TValueA &, TMemberArgs &) { return TVariant("A"); });
+    return table;
+  }
+  HRESULT GetIDsOfNames(const IID &iid, const std::string *names, unsigned count, LCID lcid,
+                        DISPID *ids) override {
+    ++Lookups;
+    return TSelfDescribingObject::GetIDsOfNames(iid, names, count, lcid, ids);
+  }
+  int Lookups = 0;
+};
+
+class TValueB : public TSelfDescribingObject<TValueB> {
+public:
+  static const TMemberTable<TValueB> &Members() {
+    static const auto table = TMemberTable<TValueB>("B")
+                                  .Get("Pad", {}, [](TValueB &, TMemberArgs &) { return TVariant("pad"); })
+                                  .Get("Value", {}, [](TValueB &, TMemberArgs &) { return TVariant("B"); });
+    return table;
+  }
+};
+
+// Hands out one child for good (Same), a new child of alternating class at every call (Fresh),
+// itself (Self), and a child whose Parent is this object again.
+class TParentObject : public TSelfDescribingObject<TParentObject> {
+public:
+  static const TMemberTable<TParentObject> &Members() {
+    static const auto table =
+        TMemberTable<TParentObject>("Parent")
+            .Get("Same", {}, [](TParentObject &self, TMemberArgs &) { return TVariant(self.Kept.Get()); })
+            .Get("Fresh", {},
+                 [](TParentObject &self, TMemberArgs &) {
+                   if (self.FreshCalls++ % 2 == 0)
+                     return TVariant(TComPtr<IDispatch>(MakeComObject<TValueA>().Get()));
+                   return TVariant(TComPtr<IDispatch>(MakeComObject<TValueB>().Get()));
+                 })
+            .Get("Self", {}, [](TParentObject &self, TMemberArgs &) { return TVariant(static_cast<IDispatch *>(&self)); })
+            .Get("Child", {}, [](TParentObject &self, TMemberArgs &) { return TVariant(self.Child.Get()); });
+    return table;
+  }
+  TComPtr<TValueA> Kept = MakeComObject<TValueA>();
+  TComPtr<IDispatch> Child; // set by the test: an object whose Parent is this one
+  int FreshCalls = 0;
+};
+
+class TChildObject : public TSelfDescribingObject<TChildObject> {
+public:
+  explicit TChildObject(IDispatch *parent) : Parent(parent) {}
+  static const TMemberTable<TChildObject> &Members() {
+    static const auto table = TMemberTable<TChildObject>("Child").Get(
+        "Parent", {}, [](TChildObject &self, TMemberArgs &) { return TVariant(self.Parent); });
+    return table;
+  }
+  IDispatch *Parent;
+};
+
+} // namespace
+
+TEST(OleObjectCache, AnObjectHandedOutAgainKeepsItsNamesAndANewOneIsAskedAnew) {
+  auto parent = MakeComObject<TParentObject>();
+  TOleObject object{TComPtr<IDispatch>(parent.Get())};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(object.Object("Same").Get("Value").AsString(), "A");
+  EXPECT_EQ(parent->Kept->Lookups, 1);
+  // Each call of Fresh gives another object, of the other class: each answers for itself.
+  const char *const expected[] = {"A", "B", "A", "B", "A"};
+  for (const char *value : expected)
+    EXPECT_EQ(object.Object("Fresh").Get("Value").AsString(), value);
+  // A copy made before shares what was looked up.
+  const TOleObject copy = object;
+  copy.Object("same").Get("value");
+  EXPECT_EQ(parent->Kept->Lookups, 1);
+}
+
+TEST(OleObjectCache, ObjectsHandedOutEvenBackToTheirCallerAreReleasedWithTheWrappers) {
+  auto parent = MakeComObject<TParentObject>();
+  auto child = MakeComObject<TChildObject>(parent.Get());
+  parent->Child = TComPtr<IDispatch>(child.Get());
+  {
+    TOleObject object{TComPtr<IDispatch>(parent.Get())};
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(object.Object("Self").Object("Self").Dispatch(), parent.Get());
+      EXPECT_EQ(object.Object("Child").Object("Parent").Object("Child").Object("Parent").Dispatch(), parent.Get());
+    }
+    EXPECT_EQ(object.Object("Fresh").Get("Value").AsString(), "A");
+  }
+  // Only the test's own references (and the parent's hold on its child) are left.
+  EXPECT_EQ(parent->RefCount(), 1u);
+  EXPECT_EQ(child->RefCount(), 2u);
+  parent->Child = TComPtr<IDispatch>();
+}

@@ -28,6 +28,31 @@ TEST(ApplicationObject, SelectionAndFindKeepNoStateOfTheirOwn) {
   EXPECT_EQ(first.Get("Start"), TVariant(std::int32_t(12)));
 }
 
+// An add-in asks for the selection before each of its calls: the host hands out the same objects
+// again instead of making new ones, and each still shows the document as it is now.
+TEST(ApplicationObject, TheSelectionAndItsPartsAreHandedOutAgain) {
+  AutomationHost host("One IR£ two.\r");
+  struct Case {
+    const char *What;
+    std::function<TOleObject()> Fetch;
+  } const cases[] = {
+      {"Application.Selection", [&] { return host.Sel(); }},
+      {"Application.Options", [&] { return host.App.Object("Options"); }},
+      {"Selection.Find", [&] { return host.Sel().Object("Find"); }},
+      {"Selection.Font", [&] { return host.Sel().Object("Font"); }},
+      {"Selection.Characters", [&] { return host.Sel().Object("Characters"); }},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.Fetch().Dispatch(), c.Fetch().Dispatch()) << c.What;
+  TOleObject font = host.Sel().Object("Font");
+  host.SetBounds(4, 7);
+  font.Put("Bold", true);
+  host.SetBounds(0, 3);
+  EXPECT_EQ(font.Get("Bold"), TVariant(std::int32_t(0))) << "the font follows the selection";
+  host.SetBounds(4, 7);
+  EXPECT_EQ(font.Get("Bold"), TVariant(std::int32_t(-1)));
+}
+
 TEST(ApplicationObject, ChangesAreAnnouncedBeforeTheyHappen) {
   AutomationHost host("One IR£ two.\r");
   int announced = 0;

@@ -5,19 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
 #include "Application.h"
+#include "com/ObjectCreation.h"
 #include "QtTestUi.h"
 #include "sheet/WorkbookFile.h"
 
 #include "../../../support/Keyboard.h"
+#include "../../../support/SharedPackets.h"
 #include "../../../support/RegistryScope.h"
 #include "../../../support/TempFolder.h"
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -138,5 +148,127 @@ TEST_F(SheetWindowTest, ConvertShowsWhyTheAddInCannotBeCreated) {
   FUi.ExpectError("Invalid class string");
   FWindow->actConvert->trigger();
 }
+
+#ifdef NSSERVER_LIBRARY
+// The add-in installed: its data folder found through the machine registry, its library
+// registered in the classes scope of the test.
+class SheetConvertTest : public SheetWindowTest {
+protected:
+  void SetUp() override {
+    SheetWindowTest::SetUp();
+    const std::string data = FFolder.File("data");
+    CopyPackets(data, DataFolderFiles);
+    TempFolder::Write(FFolder.File("machine"), "[Software\\Valutrix]\n\"PATH\"=\"" + data + "\"\n");
+    RegisterServerLibrary(NSSERVER_LIBRARY);
+  }
+
+  // Tools > "Convert with Valutrix..." clicked in the menu bar and in the menu it opens.
+  void ClickConvert() {
+    QMenuBar *bar = FWindow->menuBar();
+    QAction *tools = nullptr;
+    for (QAction *action : bar->actions())
+      if (action->text() == "&Tools")
+        tools = action;
+    ASSERT_NE(nullptr, tools);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(tools).center());
+    QMenu *menu = tools->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    ASSERT_EQ(Str(menu->actions().value(0)->text()), "Convert with Valutrix...");
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().value(0)).center());
+  }
+
+  // The user's choices in the add-in's options dialog, OK clicked; then, for an insertion, the
+  // question answered with a key.
+  void ExpectOptions(const QString &to, const QString &mode, std::optional<Qt::Key> insert = {}) {
+    FUi.ExpectDialogNamed("TFConvererOptions", [=](QDialog &d) {
+      keyboard::Activate(d);
+      keyboard::Choose(d.findChild<QComboBox *>("dbcbAppend"), to);
+      keyboard::Choose(d.findChild<QComboBox *>("cbxConvertMode"), mode);
+      keyboard::Click(d.findChild<QPushButton *>("btnClose"));
+      return static_cast<TModalResult>(d.result());
+    });
+    if (insert)
+      FUi.ExpectDialogNamed("TfrmInsetRowColDialog", [key = *insert](QDialog &d) {
+        keyboard::Activate(d);
+        Press(key);
+        return static_cast<TModalResult>(d.result());
+      });
+  }
+
+  std::vector<std::string> Tabs() {
+    std::vector<std::string> tabs;
+    for (int i = 0; i < FWindow->tabSheets->count(); ++i)
+      tabs.push_back(Str(FWindow->tabSheets->tabText(i)));
+    return tabs;
+  }
+};
+
+// Prices B2:B5 selected with the keyboard and converted to Deutsche Mark in each mode from the
+// Tools menu; the grid shows the result; Ctrl+Z takes the whole run back.
+TEST_F(SheetConvertTest, EachModeFromTheToolsMenuAndUndoTakesTheRunBack) {
+  struct ShownCell {
+    int Row, Col;
+    const char *Text;
+  };
+  struct Case {
+    const char *Mode;
+    std::optional<Qt::Key> Insert;
+    std::vector<std::string> Tabs;
+    int Current; // the tab shown after the run
+    std::vector<ShownCell> Cells;
+  };
+  const Case cases[] = {
+      {"Convert Selection", {}, {"Prices", "Notes"}, 0,
+       {{1, 1, "DM 248.34"}, {2, 1, "DM869.19"}, {3, 1, "-DM187.50"}, {4, 1, "930.03"}, {1, 3, "DM 300.49"}}},
+      {"Create New Sheet", {}, {"Prices", "Prices DM", "Notes"}, 1,
+       {{1, 1, "DM 248.34"}, {1, 3, "DM 300.49"}, {1, 2, "21.00%"}}},
+      {"Insert A New Row/Column", Qt::Key_Return, {"Prices", "Notes"}, 0,
+       {{1, 1, "IR£ 100.00"}, {1, 2, "DM 248.34"}, {4, 2, "930.03"}, {1, 3, "21.00%"}, {1, 4, "IR£ 121.00"}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Mode);
+    FWindow->grdCells->setFocus();
+    Press(Qt::Key_Home, Qt::ControlModifier); // A1
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+      Press(Qt::Key_Down, Qt::ShiftModifier); // B2:B5
+    ExpectOptions("Deutsche Mark", c.Mode, c.Insert);
+    ClickConvert();
+    FUi.Verify();
+    EXPECT_EQ(c.Tabs, Tabs());
+    EXPECT_EQ(c.Current, FWindow->tabSheets->currentIndex());
+    for (const ShownCell &cell : c.Cells)
+      EXPECT_EQ(cell.Text, Shown(cell.Row, cell.Col)) << cell.Row << "," << cell.Col;
+    EXPECT_TRUE(FWindow->Modified());
+    EXPECT_EQ("B2", Current()); // the cells converted stay selected, on the sheet shown
+    EXPECT_EQ(4, FWindow->grdCells->selectionModel()->selectedIndexes().size());
+    FWindow->grdCells->setFocus();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ((std::vector<std::string>{"Prices", "Notes"}), Tabs());
+    FWindow->tabSheets->setCurrentIndex(0);
+    EXPECT_EQ("IR£ 100.00", Shown(1, 1));
+    EXPECT_EQ("21.00%", Shown(1, 2));
+    EXPECT_EQ("IR£ 121.00", Shown(1, 3));
+    EXPECT_FALSE(FWindow->actUndo->isEnabled()); // the run was one step
+  }
+}
+
+// A text file holds one sheet: the user is told so, and nothing changes.
+TEST_F(SheetConvertTest, ANewSheetIsRefusedForATextFile) {
+  const std::string csv = FFolder.File("orders.csv");
+  TempFolder::Write(csv, TempFolder::Read(std::string(VALUTRIX_WORKBOOKS_DIR) + "/orders.csv"));
+  FWindow->OpenFile(csv);
+  FWindow->grdCells->setFocus();
+  ExpectOptions("Deutsche Mark", "Create New Sheet");
+  FUi.ExpectError("A comma-separated text file holds one sheet, so \"Create New Sheet\" cannot be used for it. "
+                  "Save the workbook as an .xlsx workbook first.");
+  ClickConvert();
+  FUi.Verify();
+  EXPECT_EQ(std::vector<std::string>{"orders"}, Tabs());
+  EXPECT_FALSE(FWindow->Modified());
+  EXPECT_FALSE(FWindow->actUndo->isEnabled());
+}
+#endif
 
 } // namespace
