@@ -149,13 +149,9 @@ TEST_F(ConvertCommandTest, NoResultExitsOneWithTheReason) {
 TEST_F(ConvertCommandTest, AnUnloadableDataFolderIsALoadError) {
   const std::string empty = FRoot.File("empty");
   fs::create_directories(empty);
-  const std::string before = TimeToStr(Now());
   TCommandRun run = RunCommand(RunConvertCommand, {"1", "Euro", "Euro", "--data", empty});
-  const std::string after = TimeToStr(Now());
   EXPECT_EQ(run.Status, ExitFailure);
-  if (run.Err != LoadErrorText(after, empty)) {
-    EXPECT_EQ(run.Err, LoadErrorText(before, empty));
-  }
+  EXPECT_EQ(run.Err, LoadErrorText(empty));
 }
 
 TEST_F(ConvertCommandTest, HelpAndUsageErrors) {

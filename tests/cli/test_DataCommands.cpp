@@ -137,14 +137,10 @@ TEST_F(DataCommandsTest, FailuresExitOneWithTheReason) {
   fs::create_directories(empty);
   using TRun = int (*)(TCommandContext &);
   for (TRun run : {RunModesCommand, RunUnitsCommand, RunSettingsCommand}) {
-    const std::string before = TimeToStr(Now());
     TCommandRun result = RunCommand(run, {"--data", empty});
-    const std::string after = TimeToStr(Now());
     EXPECT_EQ(result.Status, ExitFailure);
     EXPECT_EQ(result.Out, "");
-    if (result.Err != LoadErrorText(after, empty)) {
-      EXPECT_EQ(result.Err, LoadErrorText(before, empty));
-    }
+    EXPECT_EQ(result.Err, LoadErrorText(empty));
   }
   TCommandRun unknown = RunCommand(RunUnitsCommand, {"--data", Fixtures, "Gold"});
   EXPECT_EQ(unknown.Status, ExitFailure);
