@@ -257,7 +257,7 @@ void TfNumisel::ConnectHandlers() {
   ConnectUnitList(dbcbAppend, &TfNumisel::dbcbAppendEnter, &TfNumisel::dbcbAppendClick);
   edtValue->installEventFilter(this);
   SetOnKeyPress(edtValue, [this](char32_t &key) { edtValueKeyPress(key); });
-  SetOnKeyPress(cbbDecimals, [this](char32_t &key) { cbbDecimalsKeyPress(key); });
+  SetOnKeyPress(cbbDecimals, DigitsOnlyKeyPress);
   connect(cbbDecimals->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { cbbDecimalsChange(); }));
   connect(cbbDecimals, &QComboBox::activated, this, Guarded([this] { cbbDecimalsChange(); }));
   connect(cbxNumberFormat, &QComboBox::activated, this, Guarded([this] { cbxNumberFormatChange(); }));
@@ -449,11 +449,6 @@ void TfNumisel::cbbDecimalsChange() {
     decimals = 0;
   FConverter->SetDecimals(decimals);
   ShowResult();
-}
-
-void TfNumisel::cbbDecimalsKeyPress(char32_t &key) {
-  if (!(key >= U'0' && key <= U'9') && key != 8)
-    key = 0;
 }
 
 void TfNumisel::cbxNumberFormatChange() {

@@ -85,7 +85,6 @@ public:
   void btnClacClick();
   void ShowResult();
   void cbbDecimalsChange();
-  void cbbDecimalsKeyPress(char32_t &key);
   void cbxNumberFormatChange();
   void btnModeClick();
   void btnUpdateClick();

@@ -161,6 +161,7 @@ void TAmtNumberReader::FillElements(TAmtFormat &format, const TPiece *pieces, in
     data.Assign(FPieceText.data(), FPieceText.size());
   }
   // Every element now holds characters: the next reset must clear them all.
+  format.Parser->FFormatsFed = true;
   format.FFedLow = 0;
   format.FFedHigh = static_cast<int>(format.Elements.size()) - 1;
 }

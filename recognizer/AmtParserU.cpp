@@ -99,6 +99,7 @@ void TAmtFormat::Feed(char32_t Ch) {
   while (CurrentIndex >= 0 && CurrentIndex < count) {
     const int index = CurrentIndex;
     TAmtFormatElement &element = *elements[index];
+    Parser->FFormatsFed = true;
     FFedLow = std::min(FFedLow, index);
     FFedHigh = std::max(FFedHigh, index);
     element.Feed(Ch);
@@ -256,8 +257,20 @@ char32_t TAmtParser::Advance() {
 }
 
 void TAmtParser::ResetFormats() {
+  if (!FFormatsFed) {
+    // No element was offered a character or handed a match since every format was last reset (a
+    // text scanned by the shortcut leaves them so): only each format's own state and its first
+    // element in the direction of the scan are set.
+    const bool forward = Direction == AmtForward;
+    for (auto &format : Formats) {
+      format->State = TAmtMatchState::msReady;
+      format->CurrentIndex = forward ? 0 : static_cast<int>(format->Elements.size()) - 1;
+    }
+    return;
+  }
   for (auto &format : Formats)
     format->Reset();
+  FFormatsFed = false;
 }
 
 void TAmtParser::OfferToFormats(char32_t ch) {

@@ -254,6 +254,7 @@ private:
   friend class TAmtNumberScanner;   // moves the scan on as the formats would have
   friend class TAmtBackwardScanner; // the same, from the end
   friend class TAmtNumberReader;    // reads the narrowed text
+  friend class TAmtFormat;          // notes that its elements were fed
 
   mutable std::u32string FText; // the characters, once made
   mutable bool FTextMade = true;
@@ -268,6 +269,9 @@ private:
   char32_t FDecimalInForce = U'.';
   char32_t FThousandInForce = U',';
   std::unique_ptr<TAmtScanShortcut> FShortcut;
+  // Some element was offered a character, or handed a match, since every format was reset; until
+  // then a reset sets only the formats' own state (also when a caller has set it).
+  bool FFormatsFed = true;
   bool FMatchPending = false;    // MatchFormat's elements still wait for the shortcut's match
   // That match, one piece per element of MatchFormat, in the shortcut's narrowed text.
   const TAmtTextPiece *FPendingPieces = nullptr;

@@ -161,7 +161,7 @@ void TFConvererOptions::ConnectHandlers() {
   dbcFind->OnEnter = [this] { Guard([this] { dbcFindEnter(); }); };
   dbcbAppend->OnClick = [this] { Guard([this] { dbcbAppendClick(); }); };
   dbcbAppend->OnEnter = [this] { Guard([this] { dbcbAppendEnter(); }); };
-  SetOnKeyPress(cbbDecimals, [this](char32_t &key) { cbbDecimalsKeyPress(key); });
+  SetOnKeyPress(cbbDecimals, DigitsOnlyKeyPress);
   connect(cbbDecimals->lineEdit(), &QLineEdit::textEdited, this, [this] { Guard([this] { cbbDecimalsChange(); }); });
   connect(cbbDecimals, &QComboBox::activated, this, [this] { Guard([this] { cbbDecimalsChange(); }); });
   const std::pair<QAbstractButton *, void (TFConvererOptions::*)()> clicks[] = {

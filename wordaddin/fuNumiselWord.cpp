@@ -125,6 +125,13 @@ void TfNumisel::ShowModeName(const std::string &displayName) {
   cbxUseSymbol->setText(QString::fromStdString(Format("Use %s &Symbol", {unit})));
   cbxUseSymbol->setFixedWidth(std::max(150, cbxUseSymbol->sizeHint().width()));
   cbxUseSymbol->move(pnlFreeMode->width() - 4 - cbxUseSymbol->width(), 4);
+  PlaceInfoLine();
+}
+
+// The info line takes the panel's width up to the symbol box, whose caption names the mode's
+// unit, and breaks onto a second line when a long selection's counts make it wider than that.
+void TfNumisel::PlaceInfoLine() {
+  lblInfo->setGeometry(4, 1, cbxUseSymbol->x() - 8, pnlFreeMode->height() - 2);
 }
 
 void TfNumisel::ApplySettings(const TDMConfigRec &settings) {
@@ -170,16 +177,20 @@ void TfNumisel::FormShow() {
 }
 
 void TfNumisel::CollectFreeNumbers() {
-  memFreeText->clear();
+  std::string text;
   if (Work.Engine.InTable) {
     // A table's cells come through the clipboard, one row to a line with its cells apart.
     Work.Engine.CopySelection();
-    memFreeText->setPlainText(QString::fromStdString(ClipboardText()));
+    text = ClipboardText();
     ClearClipboard();
   } else {
-    memFreeText->setPlainText(QString::fromStdString(Work.Engine.SelectionText()));
+    text = Work.Engine.SelectionText();
   }
-  Work.CollectFreeNumbers(memFreeText->toPlainText().toStdString());
+  // The numbers are read from the text as the document gives it: the memo turns paragraph ends
+  // into line feeds, which the reader passes over inside a number, and would join the number
+  // ending one paragraph to the one starting the next.
+  memFreeText->setPlainText(QString::fromStdString(text));
+  Work.CollectFreeNumbers(text);
 }
 
 void TfNumisel::UpdateModeLayout() {
@@ -189,7 +200,7 @@ void TfNumisel::UpdateModeLayout() {
     lblInfo->setText(QStringLiteral("%1 Lines Selected Containing %2 Numeric Values")
                          .arg(memFreeText->document()->blockCount())
                          .arg(FreeCount));
-    lblInfo->adjustSize();
+    PlaceInfoLine();
     setWindowTitle(FreeModeCaption);
   } else {
     setWindowTitle(DialogCaption);
@@ -315,11 +326,6 @@ void TfNumisel::TabControl1Change() {
 void TfNumisel::cbbDecimalsChange() {
   Work.SetDecimalsText(cbbDecimals->currentText().toStdString());
   UpdateLabels();
-}
-
-void TfNumisel::cbbDecimalsKeyPress(char32_t &key) {
-  if (!(key >= U'0' && key <= U'9') && key != 8)
-    key = 0;
 }
 
 void TfNumisel::cmbSearchDirectionChange() {

@@ -77,7 +77,6 @@ public:
   void btnFlipClick();
   void TabControl1Change();
   void cbbDecimalsChange();
-  void cbbDecimalsKeyPress(char32_t &key);
   void cmbSearchDirectionChange();
   void cbxRepalseFormatChange();
   void cbxParenthesesChange();
@@ -170,6 +169,7 @@ private:
   void NameControls();
   void ConnectHandlers();
   void ShowModeName(const std::string &displayName);
+  void PlaceInfoLine();
   void LocateUnit(TDBLookupComboBox *box, const std::string &name);
   // Find Next, Append and Append All: the engine's operation around the body, ended in every
   // case; releaseFront lets the timer leave the host in front while the body runs.

@@ -144,7 +144,8 @@ void TfNumisel::CreateOptionsPanel(QWidget *tab) {
 
 void TfNumisel::CreateFreeModePanel(QWidget *tab) {
   pnlFreeMode = MakePanel(tab, {6, 0, DialogWidth - 20, 28});
-  lblInfo = MakeLabel(pnlFreeMode, QString(), {4, 4, 250, 20});
+  lblInfo = MakeLabel(pnlFreeMode, QString(), {4, 1, 250, 26});
+  lblInfo->setWordWrap(true);
   cbxUseSymbol = new QCheckBox(QStringLiteral("Use Currency &Symbol"), pnlFreeMode);
   cbxUseSymbol->setGeometry(258, 4, 150, 20);
   lblFormat = MakeLabel(pnlFreeMode, QStringLiteral("Format"), {258, 4, 40, 20});
@@ -216,7 +217,7 @@ void TfNumisel::ConnectHandlers() {
   dbcFind->installEventFilter(this);
   dbcbAppend->installEventFilter(this);
   connect(TabControl1->Tabs, &QTabBar::currentChanged, this, Guarded([this] { TabControl1Change(); }));
-  SetOnKeyPress(cbbDecimals, [this](char32_t &key) { cbbDecimalsKeyPress(key); });
+  SetOnKeyPress(cbbDecimals, DigitsOnlyKeyPress);
   connect(cbbDecimals, &QComboBox::currentTextChanged, this, Guarded([this] { cbbDecimalsChange(); }));
   connect(cbxParentheses, &QComboBox::currentTextChanged, this, Guarded([this] { cbxParenthesesChange(); }));
   const std::pair<QComboBox *, void (TfNumisel::*)()> lists[] = {

@@ -72,6 +72,8 @@ char32_t UpperOf(char32_t c) {
 } // namespace
 
 char32_t FoldCase(char32_t c) {
+  if (c < 0x80) // most of a document's text: settled without the tables below
+    return c >= U'A' && c <= U'Z' ? c + 32 : c;
   switch (c) {
   case 0xB5:
     return 0x3BC; // micro sign folds to mu

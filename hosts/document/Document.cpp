@@ -129,13 +129,20 @@ std::string Document::Text() const {
 
 std::optional<TextRange> Document::FindFrom(const std::u32string &needle, const FindRequest &request,
                                             std::size_t from, std::size_t limit) const {
+  // Each character is folded once, as it is scanned, rather than at every candidate it is in.
   struct Item {
     char32_t C;
+    char32_t Folded;
     std::size_t Pos;
   };
-  std::vector<Item> items;
-  std::optional<TextRange> found;
+  // A match needs only the last n characters scanned and the one before them: the older ones
+  // are dropped from time to time, so a long search keeps a short list.
   const std::size_t n = needle.size();
+  const std::size_t window = 2 * (n + 1) + 64;
+  std::vector<Item> items;
+  items.reserve(window);
+  std::size_t dropped = 0;
+  std::optional<TextRange> found;
   bool forward = request.Forward;
   auto charOutside = [&](bool before) -> char32_t {
     // The character just outside the scanned stretch, for whole-word matching.
@@ -163,8 +170,7 @@ std::optional<TextRange> Document::FindFrom(const std::u32string &needle, const 
   // After and preceded by Before.
   auto test = [&](std::size_t i, char32_t before, char32_t after) {
     for (std::size_t k = 0; k < n; ++k) {
-      char32_t c = items[i + (forward ? k : n - 1 - k)].C;
-      if ((request.MatchCase ? c : FoldCase(c)) != needle[k])
+      if (items[i + (forward ? k : n - 1 - k)].Folded != needle[k])
         return false;
     }
     if (request.MatchWholeWord && (IsWordChar(before) || IsWordChar(after)))
@@ -175,18 +181,23 @@ std::optional<TextRange> Document::FindFrom(const std::u32string &needle, const 
     return true;
   };
   auto push = [&](char32_t c, std::size_t pos) {
-    items.push_back({c, pos});
+    if (items.size() == window) {
+      const std::size_t drop = window - (n + 1);
+      items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(drop));
+      dropped += drop;
+    }
+    items.push_back({c, request.MatchCase ? c : FoldCase(c), pos});
     if (items.size() <= n)
       return true;
     std::size_t i = items.size() - 1 - n;
-    char32_t edge = i == 0 ? (forward ? outsideBefore : outsideAfter) : items[i - 1].C;
+    char32_t edge = i == 0 && dropped == 0 ? (forward ? outsideBefore : outsideAfter) : items[i - 1].C;
     char32_t next = items.back().C;
     return forward ? !test(i, edge, next) : !test(i, next, edge);
   };
-  FStory.Scan(from, limit, forward, push);
+  FStory.ScanWith(from, limit, forward, push);
   if (!found && items.size() >= n) {
     std::size_t i = items.size() - n;
-    char32_t edge = i == 0 ? (forward ? outsideBefore : outsideAfter) : items[i - 1].C;
+    char32_t edge = i == 0 && dropped == 0 ? (forward ? outsideBefore : outsideAfter) : items[i - 1].C;
     forward ? test(i, edge, outsideAfter) : test(i, outsideBefore, edge);
   }
   return found;

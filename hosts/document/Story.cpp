@@ -49,54 +49,12 @@ PositionKind Story::KindAt(std::size_t pos) const {
 
 void Story::Scan(std::size_t start, std::size_t end, bool forward,
                  const std::function<bool(char32_t, std::size_t)> &fn) const {
-  end = std::min(end, Size());
-  if (start >= end)
-    return;
-  auto each = [&](std::size_t para, std::size_t from, std::size_t to) {
-    const Paragraph &p = FParagraphs[para];
-    std::size_t base = FIndex.Start(para);
-    auto emit = [&](std::size_t off) {
-      std::size_t pos = base + off;
-      if (off < p.Text.size())
-        return fn(p.Text[off], pos);
-      bool twoChars = off > p.Text.size() || p.End == EndMark::Cell;
-      if (!twoChars)
-        return fn(U'\r', pos);
-      return forward ? fn(U'\r', pos) && fn(U'\a', pos) : fn(U'\a', pos) && fn(U'\r', pos);
-    };
-    if (forward) {
-      for (std::size_t off = from; off < to; ++off)
-        if (!emit(off))
-          return false;
-    } else {
-      for (std::size_t off = to; off > from; --off)
-        if (!emit(off - 1))
-          return false;
-    }
-    return true;
-  };
-  Place first = Locate(start), last = Locate(end - 1);
-  if (forward) {
-    for (std::size_t para = first.Para; para <= last.Para; para = NextLive(para)) {
-      std::size_t from = para == first.Para ? first.Offset : 0;
-      std::size_t to = para == last.Para ? last.Offset + 1 : FIndex.Length(para);
-      if (!each(para, from, to) || para == last.Para)
-        return;
-    }
-  } else {
-    for (std::size_t para = last.Para;;) {
-      std::size_t from = para == first.Para ? first.Offset : 0;
-      std::size_t to = para == last.Para ? last.Offset + 1 : FIndex.Length(para);
-      if (!each(para, from, to) || para == first.Para)
-        return;
-      para = FIndex.AtPosition(FIndex.Start(para) - 1);
-    }
-  }
+  ScanWith(start, end, forward, fn);
 }
 
 std::u32string Story::Text(std::size_t start, std::size_t end) const {
   std::u32string text;
-  Scan(start, end, true, [&](char32_t c, std::size_t) {
+  ScanWith(start, end, true, [&](char32_t c, std::size_t) {
     text.push_back(c);
     return true;
   });

@@ -16,6 +16,7 @@
 #include "document/CharProps.h"
 #include "document/ParagraphIndex.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -91,6 +92,8 @@ public:
   // fn returns false.
   void Scan(std::size_t start, std::size_t end, bool forward,
             const std::function<bool(char32_t, std::size_t)> &fn) const;
+  // As Scan, with fn called directly: for the searches, which visit every character they pass.
+  template <class F> void ScanWith(std::size_t start, std::size_t end, bool forward, F &&fn) const;
 
   // The run holding a character or, for a mark, the mark's formatting.
   const Run &RunAt(std::size_t pos) const;
@@ -143,5 +146,51 @@ private:
   int FDepth = 0;
   bool FModified = false;
 };
+
+template <class F> void Story::ScanWith(std::size_t start, std::size_t end, bool forward, F &&fn) const {
+  end = std::min(end, Size());
+  if (start >= end)
+    return;
+  auto each = [&](std::size_t para, std::size_t from, std::size_t to) {
+    const Paragraph &p = FParagraphs[para];
+    std::size_t base = FIndex.Start(para);
+    auto visit = [&](std::size_t off) {
+      std::size_t pos = base + off;
+      if (off < p.Text.size())
+        return fn(p.Text[off], pos);
+      bool twoChars = off > p.Text.size() || p.End == EndMark::Cell;
+      if (!twoChars)
+        return fn(U'\r', pos);
+      return forward ? fn(U'\r', pos) && fn(U'\a', pos) : fn(U'\a', pos) && fn(U'\r', pos);
+    };
+    if (forward) {
+      for (std::size_t off = from; off < to; ++off)
+        if (!visit(off))
+          return false;
+    } else {
+      for (std::size_t off = to; off > from; --off)
+        if (!visit(off - 1))
+          return false;
+    }
+    return true;
+  };
+  Place first = Locate(start), last = Locate(end - 1);
+  if (forward) {
+    for (std::size_t para = first.Para; para <= last.Para; para = NextLive(para)) {
+      std::size_t from = para == first.Para ? first.Offset : 0;
+      std::size_t to = para == last.Para ? last.Offset + 1 : FIndex.Length(para);
+      if (!each(para, from, to) || para == last.Para)
+        return;
+    }
+  } else {
+    for (std::size_t para = last.Para;;) {
+      std::size_t from = para == first.Para ? first.Offset : 0;
+      std::size_t to = para == last.Para ? last.Offset + 1 : FIndex.Length(para);
+      if (!each(para, from, to) || para == first.Para)
+        return;
+      para = FIndex.AtPosition(FIndex.Start(para) - 1);
+    }
+  }
+}
 
 } // namespace document

@@ -1,6 +1,5 @@
 #include "sheet/CalcEngine.h"
 
-
 #include "sysutils/TextUtils.h"
 
 namespace {
@@ -8,8 +7,12 @@ namespace {
 constexpr std::uint64_t CellsPerSheet = std::uint64_t(MaxRows) * MaxCols;
 constexpr int NarrowRange = 64; // ranges up to this many columns are found through their columns
 
-std::uint64_t CellKey(TSheetCell cell) { return std::uint64_t(cell.Sheet) * CellsPerSheet + cell.Addr.Key(); }
-std::uint64_t ColumnKey(int sheet, int col) { return std::uint64_t(sheet) * MaxCols + std::uint64_t(col); }
+std::uint64_t CellKey(TSheetCell cell) {
+  return std::uint64_t(cell.Sheet) * CellsPerSheet + cell.Addr.Key();
+}
+std::uint64_t ColumnKey(int sheet, int col) {
+  return std::uint64_t(sheet) * MaxCols + std::uint64_t(col);
+}
 
 bool SingleCell(const TAreaRef &area) {
   return area.Kind == TAreaKind::Cell || (area.Kind == TAreaKind::Range && area.First.Addr == area.Last.Addr);
@@ -261,7 +264,8 @@ TValue TCalcEngine::CellValue(int sheet, TCellAddr addr) const {
   return cell ? cell->Value : TValue{};
 }
 
-void TCalcEngine::VisitArea(int sheet, const TAreaRef &area, const std::function<void(const TValue &)> &visit) const {
+void TCalcEngine::VisitArea(int sheet, const TAreaRef &area,
+                            const std::function<void(const TValue &)> &visit) const {
   if (sheet < 0 || sheet >= int(FBook.Sheets.size()))
     return;
   const auto &cells = FBook.Sheet(sheet).Cells;
@@ -282,12 +286,14 @@ void TCalcEngine::VisitArea(int sheet, const TAreaRef &area, const std::function
   }
 }
 
-int TCalcEngine::SheetByName(const std::string &name) const { return FBook.SheetIndex(name); }
+int TCalcEngine::SheetByName(const std::string &name) const {
+  return FBook.SheetIndex(name);
+}
 
 bool TCalcEngine::NameRef(const std::string &name, int sheet, TAreaRef &ref, int &refSheet) const {
   const TDefinedName *found = nullptr;
   for (const TDefinedName &defined : FBook.Names)
-    if (SameText(defined.Name, name) && (defined.LocalSheet == sheet || (defined.LocalSheet < 0 && !found)))
+    if (SameText(defined.Name, name) && (defined.LocalSheet == sheet || (defined.LocalSheet == -1 && !found)))
       found = &defined;
   if (found == nullptr)
     return false;

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool Rows(const TStructureOp &op) { return op.Kind == TStructureOp::TKind::InsertRows; }
+bool Rows(const TStructureOp &op) {
+  return op.Kind == TStructureOp::TKind::InsertRows;
+}
 
 // Moves one corner; false when it leaves the grid.
 bool ShiftCorner(TCellRef &ref, const TStructureOp &op) {
@@ -51,16 +53,35 @@ bool HasUnmodelledParts(const TWorkbook &book, int sheet) {
 // What a copy of the sheet leaves out: everything the sheet's part links to, in the user's words.
 std::string LostInCopy(const TWorkbook &book, int sheet) {
   const std::string text = SheetRels(book, sheet);
-  const std::pair<const char *, const char *> kinds[] = {
-      {"/table\"", "tables"},          {"/pivotTable\"", "pivot tables"}, {"/drawing\"", "charts or pictures"},
-      {"/comments\"", "comments"},     {"/hyperlink\"", "links to files or web pages"},
-      {"/oleObject\"", "embedded objects"}, {"/control\"", "controls"},    {"/image\"", "a background picture"},
-      {"/printerSettings\"", "printer settings"}};
+  const std::pair<const char *, const char *> kinds[] = {{"/table\"", "tables"},
+                                                         {"/pivotTable\"", "pivot tables"},
+                                                         {"/drawing\"", "charts or pictures"},
+                                                         {"/comments\"", "comments"},
+                                                         {"/hyperlink\"", "links to files or web pages"},
+                                                         {"/oleObject\"", "embedded objects"},
+                                                         {"/control\"", "controls"},
+                                                         {"/image\"", "a background picture"},
+                                                         {"/printerSettings\"", "printer settings"}};
   std::string lost;
   for (const auto &[type, words] : kinds)
     if (text.find(type) != std::string::npos)
       lost += (lost.empty() ? "" : ", ") + std::string(words);
   return lost;
+}
+
+// A name the copy takes along stands for the copy's cells where it stood for the sheet's own;
+// references to other sheets stay.
+std::string OntoCopy(const TWorkbook &book, int sheet, int copy, const std::string &formula) {
+  try {
+    return RewriteReferences(formula, [&](const TAreaRef &ref) {
+      TAreaRef moved = ref;
+      if (!ref.Sheet.empty() && book.SheetIndex(ref.Sheet) == sheet)
+        moved.Sheet = book.Sheet(copy).Name;
+      return std::optional<TAreaRef>(moved);
+    });
+  } catch (const EFormulaError &) {
+    return formula; // a formula the host cannot read stays as written
+  }
 }
 
 std::vector<std::string> Insert(TWorkbook &book, TStructureOp op) {
@@ -112,7 +133,8 @@ std::vector<std::string> Insert(TWorkbook &book, TStructureOp op) {
 
 } // namespace
 
-std::optional<TAreaRef> ShiftArea(const TWorkbook &book, const TStructureOp &op, int ownSheet, const TAreaRef &ref) {
+std::optional<TAreaRef> ShiftArea(const TWorkbook &book, const TStructureOp &op, int ownSheet,
+                                  const TAreaRef &ref) {
   const int target = ref.Sheet.empty() ? ownSheet : book.SheetIndex(ref.Sheet);
   if (target != op.Sheet || op.Kind == TStructureOp::TKind::CopySheet)
     return ref;
@@ -129,9 +151,11 @@ std::optional<TAreaRef> ShiftArea(const TWorkbook &book, const TStructureOp &op,
   return moved;
 }
 
-std::string ShiftFormula(const TWorkbook &book, const TStructureOp &op, int ownSheet, const std::string &formula) {
+std::string ShiftFormula(const TWorkbook &book, const TStructureOp &op, int ownSheet,
+                         const std::string &formula) {
   try {
-    return RewriteReferences(formula, [&](const TAreaRef &ref) { return ShiftArea(book, op, ownSheet, ref); });
+    return RewriteReferences(formula,
+                             [&](const TAreaRef &ref) { return ShiftArea(book, op, ownSheet, ref); });
   } catch (const EFormulaError &) {
     return formula; // a formula the host cannot read stays as written
   }
@@ -178,12 +202,14 @@ int CopySheet(TWorkbook &book, int sheet, const std::string &name, std::vector<s
     if (book.Names[i].LocalSheet == sheet) {
       TDefinedName local = book.Names[i];
       local.LocalSheet = index;
+      local.Formula = OntoCopy(book, sheet, index, local.Formula);
       book.Names.push_back(local);
     }
   book.FormulaCellsMoved = true;
   book.StructureOps.push_back({TStructureOp::TKind::CopySheet, sheet, index, 0});
   book.Calc().Invalidate();
   if (const std::string lost = LostInCopy(book, sheet); !lost.empty())
-    warnings.push_back("The copy of the sheet \"" + book.Sheet(sheet).Name + "\" does not have its " + lost + ".");
+    warnings.push_back("The copy of the sheet \"" + book.Sheet(sheet).Name + "\" does not have its " + lost +
+                       ".");
   return index;
 }

@@ -16,8 +16,8 @@ enum class TValueKind { Empty, Number, Text, Boolean, Error };
 
 struct TValue {
   TValueKind Kind = TValueKind::Empty;
-  double Number = 0;  // a number, or 1/0 for a Boolean
-  std::string Text;   // a text, or an error's code ("#DIV/0!")
+  double Number = 0; // a number, or 1/0 for a Boolean
+  std::string Text;  // a text, or an error's code ("#DIV/0!")
 
   static TValue MakeNumber(double value) { return {TValueKind::Number, value, {}}; }
   static TValue MakeText(std::string text) { return {TValueKind::Text, 0, std::move(text)}; }
@@ -30,14 +30,14 @@ enum class TCellKind { Empty, Number, Text, Boolean, Error, Formula };
 const char *CellKindName(TCellKind kind); // "number", "text", "bool", "error", "formula"
 
 struct TCell {
-  TValue Value;                      // the constant, or the formula's value
-  std::string Formula;               // without the leading "="; empty for a constant
+  TValue Value;        // the constant, or the formula's value
+  std::string Formula; // without the leading "="; empty for a constant
   std::string FormatCode = "General";
-  std::string RichText;              // a text's formatted runs as the file wrote them, kept as is
-  std::string SourceText;            // the field as a text file wrote it
-  int Style = -1;                    // the file's cell format, -1 for none
-  bool ValueChanged = false;         // value or formula differs from the file's
-  bool FormatChanged = false;        // format code differs from the file's
+  std::string RichText;       // a text's formatted runs as the file wrote them, kept as is
+  std::string SourceText;     // the field as a text file wrote it
+  int Style = -1;             // the file's cell format, -1 for none
+  bool ValueChanged = false;  // value or formula differs from the file's
+  bool FormatChanged = false; // format code differs from the file's
 
   TCellKind Kind() const;
   bool IsFormula() const { return !Formula.empty(); }
@@ -45,9 +45,15 @@ struct TCell {
 
 struct TDefinedName {
   std::string Name;
-  std::string Formula;  // what the name stands for, "Prices!$B$2:$B$4"
-  int LocalSheet = -1;  // the sheet the name belongs to, -1 for the whole workbook
+  std::string Formula; // what the name stands for, "Prices!$B$2:$B$4"
+  int LocalSheet = -1; // the sheet the name belongs to, -1 for the whole workbook
 };
+
+// A name of a chart sheet (which the host does not model) keeps the chart sheet's tab as
+// LocalSheet = ChartSheetName(tab), so that saving writes it back where it was.
+constexpr int ChartSheetName(int tab) {
+  return -2 - tab;
+}
 
 class TSheet {
 public:
@@ -56,8 +62,8 @@ public:
   std::string Name;
   std::map<std::uint64_t, TCell> Cells; // by TCellAddr::Key(), so in row-major order
   std::vector<TAreaRef> Merges;
-  std::map<int, double> ColWidths;      // column -> width in characters
-  std::map<int, double> RowHeights;     // row -> height in points
+  std::map<int, double> ColWidths;  // column -> width in characters
+  std::map<int, double> RowHeights; // row -> height in points
   TCellAddr ActiveCell;
   TAreaRef Selection;
   int FilePart = -1; // the worksheet of the package this sheet stands on, -1 for a sheet made since
@@ -74,9 +80,9 @@ class TCalcEngine;
 struct TStructureOp {
   enum class TKind { InsertRows, InsertColumns, CopySheet };
   TKind Kind = TKind::InsertRows;
-  int Sheet = 0;  // the sheet changed, or the sheet copied
-  int At = 0;     // the first new row or column, or the copy's index
-  int Count = 0;  // rows or columns inserted
+  int Sheet = 0; // the sheet changed, or the sheet copied
+  int At = 0;    // the first new row or column, or the copy's index
+  int Count = 0; // rows or columns inserted
 };
 
 struct TSheetCell {
@@ -112,7 +118,7 @@ public:
   // the spreadsheet to recalculate everything when it opens.
   bool NeedsFullRecalc = false;
   bool FormulaCellsMoved = false; // the file's calculation chain no longer holds
-  bool CsvBom = false;             // a text file read with a byte order mark gets one back
+  bool CsvBom = false;            // a text file read with a byte order mark gets one back
   std::string CsvLineEnd = "\r\n";
   std::map<int, int> CsvRowFields; // row -> fields the text file had, trailing empty ones too
   std::vector<TStructureOp> StructureOps;

@@ -30,20 +30,25 @@ public:
   const std::string &FileName() const { return FFileName; }
   const std::vector<std::string> &PartNames() const { return FNames; }
   bool Has(const std::string &part) const;
-  std::string Read(const std::string &part) const; // EWorkbookError when missing or unreadable
+  std::string Read(const std::string &part) const;    // EWorkbookError when missing or unreadable
   std::string ReadRaw(const std::string &part) const; // the stored (compressed) bytes
 
   // A new package: the parts in `replaced` with their new bytes (deflated), the parts in `removed`
   // left out, every other part copied as stored, in the original order; new parts at the end.
-  std::string Write(const std::map<std::string, std::string> &replaced, const std::set<std::string> &removed) const;
+  std::string Write(const std::map<std::string, std::string> &replaced,
+                    const std::set<std::string> &removed) const;
 
   [[noreturn]] void Fail(const std::string &part, const std::string &what) const;
 
   // Where the workbook's parts are, found when it is read.
-  std::string WorkbookPart;             // "xl/workbook.xml"
-  std::string WorkbookRelsPart;         // "xl/_rels/workbook.xml.rels"
-  std::string StylesPart;               // empty when there is none
-  std::vector<std::string> SheetParts;  // one per sheet of the workbook, in order
+  std::string WorkbookPart;            // "xl/workbook.xml"
+  std::string WorkbookRelsPart;        // "xl/_rels/workbook.xml.rels"
+  std::string StylesPart;              // empty when there is none
+  std::vector<std::string> SheetParts; // one per sheet of the workbook, in order
+  // The workbook's tabs count chart sheets too: every entry's part in the order of the tabs, and
+  // where each of the worksheets above stands among them.
+  std::vector<std::string> TabParts;
+  std::vector<int> SheetPlaces;
 
 private:
   int Index(const std::string &part) const;

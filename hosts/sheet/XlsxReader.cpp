@@ -1,5 +1,6 @@
 #include "sheet/XlsxReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -35,14 +36,16 @@ struct TRel {
   std::string Target; // resolved part name
 };
 
-std::map<std::string, TRel> ReadRels(const TXlsxPackage &package, const std::string &relsPart, const std::string &base) {
+std::map<std::string, TRel> ReadRels(const TXlsxPackage &package, const std::string &relsPart,
+                                     const std::string &base) {
   std::map<std::string, TRel> rels;
   if (!package.Has(relsPart))
     return rels;
   const TXmlPart part(package, relsPart);
   for (pugi::xml_node rel : part.Root().children("Relationship"))
     if (std::string_view(rel.attribute("TargetMode").value()) != "External")
-      rels[rel.attribute("Id").value()] = {rel.attribute("Type").value(), ResolvePartName(base, rel.attribute("Target").value())};
+      rels[rel.attribute("Id").value()] = {rel.attribute("Type").value(),
+                                           ResolvePartName(base, rel.attribute("Target").value())};
   return rels;
 }
 
@@ -74,8 +77,8 @@ struct TString {
 
 class TSheetReader {
 public:
-  TSheetReader(const TXlsxPackage &package, const std::string &partName, TSheet &sheet, const TXlsxStyles &styles,
-               const std::vector<TString> &strings)
+  TSheetReader(const TXlsxPackage &package, const std::string &partName, TSheet &sheet,
+               const TXlsxStyles &styles, const std::vector<TString> &strings)
       : FPackage(package), FPartName(partName), FSheet(sheet), FStyles(styles), FStrings(strings) {}
 
   void Run() {
@@ -179,9 +182,11 @@ private:
       } else {
         const auto it = FShared.find(group);
         if (it == FShared.end())
-          Fail("cell " + CellName(addr) + ": shared formula " + std::string(f.attribute("si").value()) + " has no first cell");
+          Fail("cell " + CellName(addr) + ": shared formula " + std::string(f.attribute("si").value()) +
+               " has no first cell");
         try {
-          text = TranslateFormula(it->second.second, addr.Row - it->second.first.Row, addr.Col - it->second.first.Col);
+          text = TranslateFormula(it->second.second, addr.Row - it->second.first.Row,
+                                  addr.Col - it->second.first.Col);
         } catch (const EFormulaError &e) {
           Fail("cell " + CellName(addr) + ": shared formula " + std::string(f.attribute("si").value()) +
                " cannot be read: " + e.Message());
@@ -245,10 +250,18 @@ std::vector<TString> ReadStrings(const TXlsxPackage &package, const std::string 
   return strings;
 }
 
-void ReadNames(const pugi::xml_node root, TWorkbook &book) {
-  for (pugi::xml_node name : root.child("definedNames").children("definedName"))
-    book.Names.push_back({name.attribute("name").value(), name.text().get(),
-                          name.attribute("localSheetId") ? name.attribute("localSheetId").as_int(-1) : -1});
+// A name's sheet is given by its tab: a worksheet's becomes the sheet's index, a chart sheet's
+// is kept as its tab.
+void ReadNames(const pugi::xml_node root, const TXlsxPackage &package, TWorkbook &book) {
+  for (pugi::xml_node name : root.child("definedNames").children("definedName")) {
+    int local = -1;
+    if (pugi::xml_attribute tab = name.attribute("localSheetId"); tab && tab.as_int(-1) >= 0) {
+      const auto &places = package.SheetPlaces;
+      const auto it = std::find(places.begin(), places.end(), tab.as_int(-1));
+      local = it != places.end() ? int(it - places.begin()) : ChartSheetName(tab.as_int(-1));
+    }
+    book.Names.push_back({name.attribute("name").value(), name.text().get(), local});
+  }
 }
 
 } // namespace
@@ -266,6 +279,8 @@ void FindXlsxLayout(TXlsxPackage &package) {
   package.StylesPart = FindRel(rels, RelStyles);
   const TXmlPart workbook(package, package.WorkbookPart);
   package.SheetParts.clear();
+  package.TabParts.clear();
+  package.SheetPlaces.clear();
   for (pugi::xml_node sheet : workbook.Root().child("sheets").children("sheet")) {
     pugi::xml_attribute idAttr;
     for (pugi::xml_attribute a : sheet.attributes())
@@ -273,10 +288,21 @@ void FindXlsxLayout(TXlsxPackage &package) {
         idAttr = a;
     const auto it = rels.find(idAttr.value());
     if (it == rels.end())
-      package.Fail(package.WorkbookPart, "sheet '" + std::string(sheet.attribute("name").value()) + "' has no part");
-    if (EndsWith(it->second.Type, RelWorksheet))
+      package.Fail(package.WorkbookPart,
+                   "sheet '" + std::string(sheet.attribute("name").value()) + "' has no part");
+    if (EndsWith(it->second.Type, RelWorksheet)) {
+      package.SheetPlaces.push_back(int(package.TabParts.size()));
       package.SheetParts.push_back(it->second.Target);
+    }
+    package.TabParts.push_back(it->second.Target);
   }
+}
+
+int WorksheetAtTab(const TXlsxPackage &package, int tab) {
+  for (std::size_t i = 0; i < package.SheetPlaces.size(); ++i)
+    if (package.SheetPlaces[i] >= tab)
+      return int(i);
+  return package.SheetPlaces.empty() ? 0 : int(package.SheetPlaces.size()) - 1;
 }
 
 std::unique_ptr<TWorkbook> ReadXlsx(const std::string &fileName, std::string bytes) {
@@ -284,13 +310,13 @@ std::unique_ptr<TWorkbook> ReadXlsx(const std::string &fileName, std::string byt
   FindXlsxLayout(*package);
   auto book = std::make_unique<TWorkbook>();
   const auto rels = ReadRels(*package, package->WorkbookRelsPart, Folder(package->WorkbookPart));
-  const TXlsxStyles styles(package->StylesPart.empty() ? nullptr
-                                                       : std::make_unique<TXmlPart>(*package, package->StylesPart));
+  const TXlsxStyles styles(
+      package->StylesPart.empty() ? nullptr : std::make_unique<TXmlPart>(*package, package->StylesPart));
   const std::vector<TString> strings = ReadStrings(*package, FindRel(rels, RelSharedStrings));
   const TXmlPart workbook(*package, package->WorkbookPart);
   const pugi::xml_node root = workbook.Root();
   book->Date1904 = XmlBool(root.child("workbookPr").attribute("date1904"));
-  ReadNames(root, *book);
+  ReadNames(root, *package, *book);
   std::size_t index = 0;
   for (pugi::xml_node sheet : root.child("sheets").children("sheet")) {
     std::string id;
@@ -305,8 +331,8 @@ std::unique_ptr<TWorkbook> ReadXlsx(const std::string &fileName, std::string byt
   }
   if (book->Sheets.empty())
     package->Fail(package->WorkbookPart, "the workbook has no worksheet");
-  const int active = root.child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
-  book->ActiveSheet = active >= 0 && active < int(book->Sheets.size()) ? active : 0;
+  book->ActiveSheet = WorksheetAtTab(
+      *package, root.child("bookViews").child("workbookView").attribute("activeTab").as_int(0));
   book->Package = std::move(package);
   return book;
 }

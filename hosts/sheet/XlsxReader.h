@@ -14,3 +14,6 @@ std::unique_ptr<TWorkbook> ReadXlsx(const std::string &fileName, std::string byt
 
 // Finds the workbook part and the sheets' parts of a package (kept on the package for saving).
 void FindXlsxLayout(TXlsxPackage &package);
+
+// The worksheet at a tab of the package, or (a chart sheet's tab) the next worksheet, or the last.
+int WorksheetAtTab(const TXlsxPackage &package, int tab);

@@ -1,10 +1,14 @@
 #include "sheet/XlsxStructure.h"
 
+#include <cctype>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
-bool Rows(const TStructureOp &op) { return op.Kind == TStructureOp::TKind::InsertRows; }
+bool Rows(const TStructureOp &op) {
+  return op.Kind == TStructureOp::TKind::InsertRows;
+}
 
 // A space-separated list of ranges ("A1:B2 D4"), each shifted; ranges that leave the grid go.
 std::string ShiftList(const TWorkbook &book, const TStructureOp &op, int ownSheet, const std::string &list) {
@@ -24,7 +28,8 @@ std::string ShiftList(const TWorkbook &book, const TStructureOp &op, int ownShee
   return out;
 }
 
-void ShiftAttr(pugi::xml_node node, const char *name, const TWorkbook &book, const TStructureOp &op, int ownSheet) {
+void ShiftAttr(pugi::xml_node node, const char *name, const TWorkbook &book, const TStructureOp &op,
+               int ownSheet) {
   if (pugi::xml_attribute attr = node.attribute(name))
     attr.set_value(ShiftList(book, op, ownSheet, attr.value()).c_str());
 }
@@ -73,9 +78,61 @@ void ShiftColumns(pugi::xml_node cols, const TStructureOp &op) {
   }
 }
 
+bool NameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+}
+
+// Where the first sheetView start tag's name ends, npos when the part has none.
+std::size_t ViewTag(const std::string &xml) {
+  const std::string_view name = "sheetView";
+  for (std::size_t at = xml.find(name); at != std::string::npos; at = xml.find(name, at + 1)) {
+    const std::size_t end = at + name.size();
+    if (end >= xml.size() ||
+        !(std::isspace(static_cast<unsigned char>(xml[end])) || xml[end] == '/' || xml[end] == '>'))
+      continue;
+    std::size_t start = at;
+    if (start > 0 && xml[start - 1] == ':') // a prefixed element name
+      for (--start; start > 0 && NameChar(xml[start - 1]);)
+        --start;
+    if (start > 0 && xml[start - 1] == '<')
+      return end;
+  }
+  return std::string::npos;
+}
+
 } // namespace
 
-void ShiftSheetPart(TXmlPart &part, const TWorkbook &book, const TStructureOp &op, int ownSheet, bool target) {
+std::string WithTabSelected(const std::string &xml, bool selected) {
+  const std::size_t tag = ViewTag(xml);
+  if (tag == std::string::npos)
+    return xml;
+  const std::size_t close = xml.find('>', tag);
+  const std::string_view attrs =
+      std::string_view(xml).substr(tag, close == std::string::npos ? 0 : close - tag);
+  std::size_t at = 0;
+  for (; (at = attrs.find("tabSelected", at)) != std::string_view::npos; ++at)
+    if (at > 0 && std::isspace(static_cast<unsigned char>(attrs[at - 1])))
+      break;
+  if (at == std::string_view::npos) {
+    if (!selected)
+      return xml; // not selected already
+    std::string marked = xml;
+    marked.insert(tag, " tabSelected=\"1\"");
+    return marked;
+  }
+  const std::size_t quote = attrs.find_first_of("\"'", at);
+  const std::size_t endQuote = quote == std::string_view::npos ? quote : attrs.find(attrs[quote], quote + 1);
+  if (endQuote == std::string_view::npos)
+    return xml;
+  const std::string_view was = attrs.substr(quote + 1, endQuote - quote - 1);
+  const bool words = was == "true" || was == "false";
+  std::string marked = xml;
+  marked.replace(tag + quote + 1, was.size(), words ? (selected ? "true" : "false") : (selected ? "1" : "0"));
+  return marked;
+}
+
+void ShiftSheetPart(TXmlPart &part, const TWorkbook &book, const TStructureOp &op, int ownSheet,
+                    bool target) {
   pugi::xml_node root = part.Root();
   for (pugi::xml_node cf : root.children("conditionalFormatting")) {
     if (target)
@@ -134,7 +191,8 @@ void WriteAllFormulas(TXmlPart &part, const TSheet &sheet) {
 
 void StripCopiedSheet(TXmlPart &part) {
   pugi::xml_node root = part.Root();
-  for (const char *name : {"drawing", "legacyDrawing", "legacyDrawingHF", "tableParts", "picture", "oleObjects", "controls"})
+  for (const char *name :
+       {"drawing", "legacyDrawing", "legacyDrawingHF", "tableParts", "picture", "oleObjects", "controls"})
     while (root.child(name))
       root.remove_child(root.child(name));
   // A link to outside the workbook has its target in the original sheet's relationships.

@@ -14,5 +14,9 @@ void ShiftSheetPart(TXmlPart &part, const TWorkbook &book, const TStructureOp &o
 // ones, since their cells no longer stand where the first cell's offsets say.
 void WriteAllFormulas(TXmlPart &part, const TSheet &sheet);
 
+// A sheet part's text with its first view marked as the selected tab or not; every other byte as
+// it was (the flag keeps the way the part writes Booleans). Unchanged when there is no view.
+std::string WithTabSelected(const std::string &xml, bool selected);
+
 // A copied sheet keeps no parts of its own: charts, tables, pictures and comments are left out.
 void StripCopiedSheet(TXmlPart &part);

@@ -1,5 +1,6 @@
 #include "sheet/XlsxWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -13,9 +14,11 @@
 namespace {
 
 const char *const RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const char *const WorksheetType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+const char *const WorksheetType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
 const char *const StylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
-const char *const WorksheetContent = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+const char *const WorksheetContent =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const char *const StylesContent = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 
 const char *const NewContentTypes =
@@ -23,13 +26,17 @@ const char *const NewContentTypes =
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-    "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-    "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
     "</Types>";
 const char *const NewRootRels =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/>"
     "</Relationships>";
 const char *const NewWorkbook =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -39,7 +46,9 @@ const char *const NewWorkbook =
 const char *const NewWorkbookRels =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/>"
     "</Relationships>";
 
 bool EndsWith(std::string_view text, std::string_view tail) {
@@ -56,10 +65,12 @@ class TXlsxWriter {
 public:
   TXlsxWriter(TWorkbook &book, const std::string &fileName) : FBook(book), FFileName(fileName) {
     if (!book.Package) {
-      FOwnPackage = std::make_shared<TXlsxPackage>(
-          fileName, ZipParts({{"[Content_Types].xml", NewContentTypes}, {"_rels/.rels", NewRootRels},
-                              {"xl/workbook.xml", NewWorkbook}, {"xl/_rels/workbook.xml.rels", NewWorkbookRels},
-                              {"xl/styles.xml", NewStylesXml}}));
+      FOwnPackage =
+          std::make_shared<TXlsxPackage>(fileName, ZipParts({{"[Content_Types].xml", NewContentTypes},
+                                                             {"_rels/.rels", NewRootRels},
+                                                             {"xl/workbook.xml", NewWorkbook},
+                                                             {"xl/_rels/workbook.xml.rels", NewWorkbookRels},
+                                                             {"xl/styles.xml", NewStylesXml}}));
       FindXlsxLayout(*FOwnPackage);
       FPackage = FOwnPackage.get();
     } else {
@@ -141,7 +152,8 @@ private:
     for (const TStructureOp &op : FBook.StructureOps) {
       if (op.Kind == TStructureOp::TKind::CopySheet) {
         if (parts[std::size_t(op.Sheet)]) {
-          parts[std::size_t(op.At)] = std::make_unique<TXmlPart>(FFileName, "copy", parts[std::size_t(op.Sheet)]->Write());
+          parts[std::size_t(op.At)] =
+              std::make_unique<TXmlPart>(FFileName, "copy", parts[std::size_t(op.Sheet)]->Write());
           StripCopiedSheet(*parts[std::size_t(op.At)]);
         }
         continue;
@@ -192,6 +204,7 @@ private:
     sheet.append_attribute("sheetId") = sheetId + 1;
     sheet.append_attribute((RelPrefix(root) + ":id").c_str()) = id.c_str();
     FNewSheetIds[index] = id;
+    FNewSheetParts[index] = part;
     return part;
   }
 
@@ -244,54 +257,114 @@ private:
     return ids;
   }
 
+  // The tabs in the order they are saved: the worksheets as the workbook has them, each chart sheet
+  // right before the worksheet it preceded in the file (so a copy goes between its sheet and a
+  // chart sheet that followed it); the relationship ids. Notes where every sheet and tab went.
+  std::vector<std::string> TabOrder(const std::vector<std::string> &ids,
+                                    const std::vector<std::string> &fileIds) {
+    std::vector<std::string> order;
+    std::vector<bool> worksheetTab(fileIds.size(), false);
+    for (int place : FPackage->SheetPlaces)
+      worksheetTab.at(std::size_t(place)) = true;
+    FPlaceOfTab.assign(fileIds.size(), -1);
+    std::size_t next = 0;
+    auto chartsUpTo = [&](std::size_t end) {
+      for (; next < end; ++next)
+        if (!worksheetTab[next]) {
+          FPlaceOfTab[next] = int(order.size());
+          order.push_back(fileIds[next]);
+        }
+    };
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const int filePart = FBook.Sheet(int(k)).FilePart;
+      if (!FilePartOf(FBook.Sheet(int(k))).empty()) {
+        const std::size_t tab = std::size_t(FPackage->SheetPlaces.at(std::size_t(filePart)));
+        chartsUpTo(tab);
+        next = std::max(next, tab + 1);
+        FPlaceOfTab[tab] = int(order.size());
+      }
+      FPlaceOfSheet[k] = int(order.size());
+      order.push_back(ids[k]);
+    }
+    chartsUpTo(fileIds.size());
+    return order;
+  }
+
   // The sheet list in the workbook part follows the workbook: names, and the order where a copy
-  // was placed among the sheets. Entries that are no worksheet (chart sheets) keep their places.
+  // was placed among the sheets. Chart sheets keep their places among the sheets around them.
   void SheetList() {
+    FPlaceOfSheet.resize(FBook.Sheets.size());
+    for (std::size_t k = 0; k < FPlaceOfSheet.size(); ++k)
+      FPlaceOfSheet[k] = int(k);
     if (FPackage->SheetParts.empty())
       return;
     const std::vector<std::string> ids = SheetIds();
-    const std::set<std::string> wanted(ids.begin(), ids.end());
-    auto slots = [&](pugi::xml_node list) {
-      std::vector<pugi::xml_node> found;
-      for (pugi::xml_node s : list.children("sheet"))
-        if (wanted.count(SheetId(s)))
-          found.push_back(s);
-      return found;
-    };
-    const std::vector<pugi::xml_node> current = slots(View(FPackage->WorkbookPart).Root().child("sheets"));
-    if (current.size() != ids.size())
-      return; // a sheet without its entry: the reader would have refused the file
-    bool differ = false;
+    std::vector<pugi::xml_node> current;
+    for (pugi::xml_node s : View(FPackage->WorkbookPart).Root().child("sheets").children("sheet"))
+      current.push_back(s);
+    if (current.size() < FPackage->TabParts.size())
+      return; // a tab without its entry: the reader would have refused the file
+    std::vector<std::string> fileIds;
+    for (std::size_t p = 0; p < FPackage->TabParts.size(); ++p)
+      fileIds.push_back(SheetId(current[p]));
+    const std::vector<std::string> order = TabOrder(ids, fileIds);
+    if (current.size() != order.size())
+      return;
+    std::map<std::string, std::string> names;
     for (std::size_t k = 0; k < ids.size(); ++k)
-      differ |= SheetId(current[k]) != ids[k] || FBook.Sheet(int(k)).Name != current[k].attribute("name").value();
+      names[ids[k]] = FBook.Sheet(int(k)).Name;
+    bool differ = false;
+    for (std::size_t k = 0; k < order.size(); ++k)
+      differ |= SheetId(current[k]) != order[k] ||
+                (names.count(order[k]) && names[order[k]] != current[k].attribute("name").value());
     if (!differ)
       return;
     pugi::xml_node list = Edit(FPackage->WorkbookPart).Root().child("sheets");
-    const std::vector<pugi::xml_node> entries = slots(list);
     std::map<std::string, pugi::xml_node> byId;
     std::vector<pugi::xml_node> marks;
-    for (pugi::xml_node entry : entries) {
+    for (pugi::xml_node entry : list.children("sheet")) {
       byId[SheetId(entry)] = entry;
       marks.push_back(list.insert_child_before("valutrix-place", entry));
     }
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-      pugi::xml_node entry = list.insert_move_after(byId[ids[k]], marks[k]);
-      entry.attribute("name").set_value(FBook.Sheet(int(k)).Name.c_str());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      pugi::xml_node entry = list.insert_move_after(byId[order[k]], marks[k]);
+      if (names.count(order[k]))
+        entry.attribute("name").set_value(names[order[k]].c_str());
     }
     for (pugi::xml_node mark : marks)
       list.remove_child(mark);
   }
 
-  // The sheet that was active in the file stays active where it stands now.
+  // Where a tab of the file stands in this save (the same place when nothing moved it).
+  int PlaceOfTab(int tab) const {
+    return tab >= 0 && tab < int(FPlaceOfTab.size()) && FPlaceOfTab[std::size_t(tab)] >= 0
+               ? FPlaceOfTab[std::size_t(tab)]
+               : tab;
+  }
+
+  // The tab a name belongs to in this save.
+  int NameTab(int localSheet) const {
+    if (localSheet >= 0)
+      return localSheet < int(FPlaceOfSheet.size()) ? FPlaceOfSheet[std::size_t(localSheet)] : localSheet;
+    return localSheet == -1 ? -1 : PlaceOfTab(-2 - localSheet);
+  }
+
+  // The tab that was active in the file stays active where it stands now, unless another sheet
+  // was made active since: then that sheet's tab is the active one and the only one selected.
   void ActiveTab() {
     if (FPackage->SheetParts.empty())
       return;
-    const int fileActive =
-        View(FPackage->WorkbookPart).Root().child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
-    int now = fileActive;
-    for (int i = 0; i < int(FBook.Sheets.size()); ++i)
-      if (FBook.Sheet(i).FilePart == fileActive)
-        now = i;
+    const int fileActive = View(FPackage->WorkbookPart)
+                               .Root()
+                               .child("bookViews")
+                               .child("workbookView")
+                               .attribute("activeTab")
+                               .as_int(0);
+    int now = PlaceOfTab(fileActive);
+    if (FBook.Sheet(FBook.ActiveSheet).FilePart != WorksheetAtTab(*FPackage, fileActive)) {
+      now = FPlaceOfSheet.at(std::size_t(FBook.ActiveSheet));
+      SelectOnly(FBook.ActiveSheet);
+    }
     if (now == fileActive)
       return;
     pugi::xml_node view = Edit(FPackage->WorkbookPart).Root().child("bookViews").child("workbookView");
@@ -300,6 +373,27 @@ private:
     if (!view.attribute("activeTab"))
       view.append_attribute("activeTab");
     view.attribute("activeTab").set_value(now);
+  }
+
+  // Marks the sheet's view as the selected tab and every other tab's as not, editing only that flag
+  // in the parts this save does not otherwise write.
+  void SelectOnly(int sheet) {
+    std::map<std::string, bool> flags; // part -> selected
+    for (const std::string &part : FPackage->TabParts)
+      flags[part] = false;
+    for (int i = 0; i < int(FBook.Sheets.size()); ++i) {
+      std::string part = FilePartOf(FBook.Sheet(i));
+      if (part.empty() && FNewSheetParts.count(i))
+        part = FNewSheetParts[i];
+      if (!part.empty())
+        flags[part] = i == sheet;
+    }
+    for (const auto &[part, selected] : flags) {
+      const auto written = FReplaced.find(part);
+      const std::string xml = written != FReplaced.end() ? written->second : FPackage->Read(part);
+      if (std::string marked = WithTabSelected(xml, selected); marked != xml)
+        FReplaced[part] = std::move(marked);
+    }
   }
 
   void DefinedNames() {
@@ -311,7 +405,7 @@ private:
     bool same = file.size() == FBook.Names.size();
     for (std::size_t i = 0; same && i < file.size(); ++i)
       same = file[i].Name == FBook.Names[i].Name && file[i].Formula == FBook.Names[i].Formula &&
-             file[i].LocalSheet == FBook.Names[i].LocalSheet;
+             file[i].LocalSheet == NameTab(FBook.Names[i].LocalSheet);
     if (same)
       return;
     pugi::xml_node root = Edit(FPackage->WorkbookPart).Root();
@@ -327,8 +421,8 @@ private:
         n.text().set(FBook.Names[i].Formula.c_str());
         // A copy placed before the name's sheet moved the sheet along.
         pugi::xml_attribute local = n.attribute("localSheetId");
-        if (FBook.Names[i].LocalSheet >= 0)
-          (local ? local : n.append_attribute("localSheetId")).set_value(FBook.Names[i].LocalSheet);
+        if (const int tab = NameTab(FBook.Names[i].LocalSheet); tab >= 0)
+          (local ? local : n.append_attribute("localSheetId")).set_value(tab);
         else if (local)
           n.remove_attribute(local);
         ++i;
@@ -340,8 +434,8 @@ private:
     for (; i < FBook.Names.size(); ++i) {
       pugi::xml_node n = list.append_child("definedName");
       n.append_attribute("name") = FBook.Names[i].Name.c_str();
-      if (FBook.Names[i].LocalSheet >= 0)
-        n.append_attribute("localSheetId") = FBook.Names[i].LocalSheet;
+      if (const int tab = NameTab(FBook.Names[i].LocalSheet); tab >= 0)
+        n.append_attribute("localSheetId") = tab;
       n.text().set(FBook.Names[i].Formula.c_str());
     }
   }
@@ -408,9 +502,14 @@ private:
   std::map<std::string, std::unique_ptr<TXmlPart>> FViewed;
   std::map<std::string, std::string> FReplaced;
   std::set<std::string> FRemoved;
-  std::map<int, std::string> FNewSheetIds; // sheet index -> the id of the part made for it
+  std::map<int, std::string> FNewSheetIds;   // sheet index -> the id of the part made for it
+  std::map<int, std::string> FNewSheetParts; // sheet index -> the part made for it
+  std::vector<int> FPlaceOfSheet;            // sheet index -> its tab in this save
+  std::vector<int> FPlaceOfTab;              // the file's tab -> its tab in this save, -1 for unknown
 };
 
 } // namespace
 
-std::string WriteXlsx(TWorkbook &book, const std::string &fileName) { return TXlsxWriter(book, fileName).Run(); }
+std::string WriteXlsx(TWorkbook &book, const std::string &fileName) {
+  return TXlsxWriter(book, fileName).Run();
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -85,6 +86,39 @@ HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
   return S_OK;
 }
 
+// The argument list of a call in progress, one per depth of calls on this thread (a member that
+// calls another object while it runs gets a list of its own). The lists are kept for the next
+// call of their depth, so a call allocates nothing for its arguments once its depth has been
+// reached before; each is emptied when its call ends, so it holds no value between calls.
+class ArgsLease {
+public:
+  ArgsLease() : FPool(Pool()) {
+    if (FPool.Depth == FPool.Lists.size())
+      FPool.Lists.push_back(std::make_unique<TMemberArgs>());
+    FArgs = FPool.Lists[FPool.Depth++].get();
+  }
+  ArgsLease(const ArgsLease &) = delete;
+  ArgsLease &operator=(const ArgsLease &) = delete;
+  ~ArgsLease() {
+    FArgs->clear();
+    --FPool.Depth;
+  }
+  TMemberArgs &Args() { return *FArgs; }
+
+private:
+  struct TPool {
+    std::vector<std::unique_ptr<TMemberArgs>> Lists;
+    std::size_t Depth = 0;
+  };
+  TPool &FPool; // looked up once per call: a thread's own storage costs a lookup in a library
+  TMemberArgs *FArgs;
+
+  static TPool &Pool() {
+    thread_local TPool pool;
+    return pool;
+  }
+};
+
 // A put returns nothing; a method without a declared result returns empty.
 bool Returns(const TMemberDesc &member) {
   return member.Kind != TMemberKind::PropertyPut;
@@ -148,8 +182,8 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TE
       (given.NamedArgCount > 0 && !given.NamedArgs))
     return E_POINTER;
   ArgumentSlots slots(m->ArgCount());
-  TMemberArgs args;
-  args.reserve(m->Params.size());
+  ArgsLease lease;
+  TMemberArgs &args = lease.Args();
   HRESULT hr = MapArguments(*m, given, slots, argErr);
   if (Succeeded(hr))
     hr = CollectArguments(*m, given, slots, args, argErr);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
 
 namespace {
 
-// A hash of the names as the cache joins them, without regard to ASCII case, so a call needs
-// neither a joined nor a lower-cased copy to find its entry.
+// A hash of a name without regard to ASCII case, so a call needs no lower-cased copy to find its
+// entry.
 class NameHash {
 public:
   void Add(std::string_view text) {
@@ -22,14 +24,12 @@ private:
   std::size_t FHash = 14695981039346656037u;
 };
 
+// The member's name and the number of named arguments tell an object's entries apart well
+// enough for a first look; the names themselves are compared only on an entry that agrees.
 std::size_t HashOf(std::string_view name, std::span<const TNamedArg> named) {
   NameHash h;
   h.Add(name);
-  for (const auto &n : named) {
-    h.Add("\n");
-    h.Add(n.Name);
-  }
-  return h.Value();
+  return h.Value() ^ named.size();
 }
 
 // A caller mostly spells a name as it did the first time: the byte comparison settles that.
@@ -53,8 +53,41 @@ bool SameNames(std::string_view joined, std::string_view name, std::span<const T
   return end == joined.size();
 }
 
-// Most calls pass a handful of arguments: those are packed without a heap allocation.
-constexpr std::size_t InlineArgs = 12;
+// The arguments of one call in the order Invoke takes them. Most calls pass a handful: those are
+// packed in place, and only as many values are made as are passed.
+class PackedArgs {
+public:
+  explicit PackedArgs(std::size_t capacity) {
+    if (capacity > InlineArgs) {
+      FHeap.reserve(capacity);
+      FUsesHeap = true;
+    }
+  }
+  PackedArgs(const PackedArgs &) = delete;
+  PackedArgs &operator=(const PackedArgs &) = delete;
+  ~PackedArgs() {
+    for (std::size_t i = FCount; i-- > 0;)
+      std::destroy_at(InlineAt(i));
+  }
+  void Add(const TVariant &value) {
+    if (FUsesHeap) {
+      FHeap.push_back(value);
+      return;
+    }
+    std::construct_at(InlineAt(FCount), value);
+    ++FCount;
+  }
+  TVariant *Data() { return FUsesHeap ? FHeap.data() : InlineAt(0); }
+
+private:
+  static constexpr std::size_t InlineArgs = 12;
+  alignas(TVariant) unsigned char FInline[InlineArgs * sizeof(TVariant)];
+  std::size_t FCount = 0; // made in place
+  std::vector<TVariant> FHeap;
+  bool FUsesHeap = false;
+
+  TVariant *InlineAt(std::size_t i) { return std::launder(reinterpret_cast<TVariant *>(FInline)) + i; }
+};
 
 } // namespace
 
@@ -107,31 +140,26 @@ TVariant TOleObject::Invoke(std::size_t member, std::uint16_t flags, std::span<c
   const DISPID id = entry.Ids[0];
   // Arguments go last first: the named ones (and a put's value) first, then the positional.
   const std::size_t count = args.size() + named.size() + (putValue ? 1 : 0);
-  std::array<TVariant, InlineArgs> inlinePacked;
-  std::array<DISPID, InlineArgs> inlineIds;
-  std::vector<TVariant> heapPacked;
+  PackedArgs packed(count);
+  std::array<DISPID, 16> inlineIds;
   std::vector<DISPID> heapIds;
-  TVariant *packed = inlinePacked.data();
   DISPID *namedIds = inlineIds.data();
-  if (count > InlineArgs) {
-    heapPacked.resize(count);
-    heapIds.resize(count);
-    packed = heapPacked.data();
+  if (named.size() + 1 > inlineIds.size()) {
+    heapIds.resize(named.size() + 1);
     namedIds = heapIds.data();
   }
-  std::size_t n = 0;
   std::size_t namedCount = 0;
   if (putValue) {
-    packed[n++] = *putValue;
+    packed.Add(*putValue);
     namedIds[namedCount++] = DISPID_PROPERTYPUT;
   }
   for (std::size_t i = named.size(); i-- > 0;) {
-    packed[n++] = named[i].Value;
+    packed.Add(named[i].Value);
     namedIds[namedCount++] = entry.Ids[i + 1];
   }
   for (std::size_t i = args.size(); i-- > 0;)
-    packed[n++] = args[i];
-  DISPPARAMS params{packed, namedIds, static_cast<unsigned>(count), static_cast<unsigned>(namedCount)};
+    packed.Add(args[i]);
+  DISPPARAMS params{packed.Data(), namedIds, static_cast<unsigned>(count), static_cast<unsigned>(namedCount)};
   TVariant result;
   EXCEPINFO excep;
   unsigned argErr = 0;

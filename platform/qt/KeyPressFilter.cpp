@@ -146,6 +146,11 @@ bool TKeyPressFilter::MiddleButton(QEvent &event) {
   return true;
 }
 
+void DigitsOnlyKeyPress(char32_t &key) {
+  if (!(key >= U'0' && key <= U'9') && key != 8)
+    key = 0;
+}
+
 TKeyPressFilter *SetOnKeyPress(QWidget *control, TKeyPressEvent handler) {
   return new TKeyPressFilter(control, std::move(handler)); // owned by control
 }

@@ -45,5 +45,10 @@ private:
   QLineEdit *FEdit; // where typing lands: the control itself or the edit of an editable combo box
 };
 
+// The key-press handler of a box that takes a count (the decimal places): digits and backspace,
+// every other key dropped. Copy, paste and cut are dropped too: a pasted text could bring a sign
+// or letters the box has no meaning for.
+void DigitsOnlyKeyPress(char32_t &key);
+
 // Installs handler as the key-press event of control; the handler runs through the guard.
 TKeyPressFilter *SetOnKeyPress(QWidget *control, TKeyPressEvent handler);

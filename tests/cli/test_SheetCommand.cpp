@@ -6,6 +6,7 @@
 #include "sheet/WorkbookFile.h"
 #include "sheet/XlsxPackage.h"
 
+#include "../support/SelectedTab.h"
 #include "../support/SharedPackets.h"
 #include "../support/TempFolder.h"
 
@@ -58,45 +59,63 @@ TEST_F(SheetCommandTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
     std::vector<std::string> Sheets;
     std::vector<ExpectedCell> Cells;
     std::vector<const char *> SameParts;
+    const char *Unselected = nullptr; // a part whose sheet is no longer the selected tab, else the same
   };
   const std::vector<const char *> outside = {"xl/sharedStrings.xml", "docProps/app.xml", "docProps/core.xml",
                                              "_rels/.rels"};
   const Case cases[] = {
       {{"--range", "Prices!B2:B5", "--to", "Deutsche Mark", "--json"},
-       "{\"cell\":\"Prices!B2\",\"before\":100,\"after\":248.34,\"format\":\"[$DM]\\\\ #,##0.00\",\"dependent\":false}\n"
-       "{\"cell\":\"Prices!B3\",\"before\":350,\"after\":869.19,\"format\":\"[$DM]#,##0.00\",\"dependent\":false}\n"
-       "{\"cell\":\"Prices!B4\",\"before\":-75.5,\"after\":-187.5,\"format\":\"[$DM]#,##0.00;[RED]\\\"-\\\"[$DM]#,##0.00\","
+       "{\"cell\":\"Prices!B2\",\"before\":100,\"after\":248.34,\"format\":\"[$DM]\\\\ "
+       "#,##0.00\",\"dependent\":false}\n"
+       "{\"cell\":\"Prices!B3\",\"before\":350,\"after\":869.19,\"format\":\"[$DM]#,##0.00\",\"dependent\":"
+       "false}\n"
+       "{\"cell\":\"Prices!B4\",\"before\":-75.5,\"after\":-187.5,\"format\":\"[$DM]#,##0.00;[RED]\\\"-\\\"[$"
+       "DM]#,##0.00\","
        "\"dependent\":false}\n"
-       "{\"cell\":\"Prices!B5\",\"before\":374.5,\"after\":930.03,\"format\":\"#,##0.00\",\"dependent\":false}\n"
-       "{\"cell\":\"Prices!D2\",\"before\":121,\"after\":300.4914,\"format\":\"[$DM]\\\\ #,##0.00\",\"dependent\":true}\n"
-       "{\"cell\":\"Prices!D3\",\"before\":423.5,\"after\":1051.7199,\"format\":\"[$DM]#,##0.00\",\"dependent\":true}\n"
-       "{\"cell\":\"Prices!D4\",\"before\":-75.5,\"after\":-187.5,\"format\":\"[$DM]#,##0.00;[RED]\\\"-\\\"[$DM]#,##0.00\","
+       "{\"cell\":\"Prices!B5\",\"before\":374.5,\"after\":930.03,\"format\":\"#,##0.00\",\"dependent\":"
+       "false}\n"
+       "{\"cell\":\"Prices!D2\",\"before\":121,\"after\":300.4914,\"format\":\"[$DM]\\\\ "
+       "#,##0.00\",\"dependent\":true}\n"
+       "{\"cell\":\"Prices!D3\",\"before\":423.5,\"after\":1051.7199,\"format\":\"[$DM]#,##0.00\","
        "\"dependent\":true}\n"
-       "{\"cell\":\"Notes!B1\",\"before\":374.5,\"after\":930.03,\"format\":\"#,##0.00\",\"dependent\":true}\n"
-       "{\"cell\":\"Prices!D5\",\"before\":469,\"after\":1164.7113,\"format\":\"#,##0.00\",\"dependent\":true}\n",
+       "{\"cell\":\"Prices!D4\",\"before\":-75.5,\"after\":-187.5,\"format\":\"[$DM]#,##0.00;[RED]\\\"-\\\"[$"
+       "DM]#,##0.00\","
+       "\"dependent\":true}\n"
+       "{\"cell\":\"Notes!B1\",\"before\":374.5,\"after\":930.03,\"format\":\"#,##0.00\",\"dependent\":true}"
+       "\n"
+       "{\"cell\":\"Prices!D5\",\"before\":469,\"after\":1164.7113,\"format\":\"#,##0.00\",\"dependent\":"
+       "true}\n",
        {"Prices", "Notes"},
-       {{"Prices", "B2", "", 248.34, dm}, {"Prices", "D4", "B4*(1+C4)", -187.5, dmRed},
+       {{"Prices", "B2", "", 248.34, dm},
+        {"Prices", "D4", "B4*(1+C4)", -187.5, dmRed},
         {"Notes", "B1", "Prices!$B$5", 930.03, "#,##0.00"}},
        {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "[Content_Types].xml"}},
       // Only the dependents in the range get the symbol; the others' values still follow.
       {{"--range", "B2:B3", "--to", "Deutsche Mark", "--no-dependents"},
        "2 cells converted\n",
        {"Prices", "Notes"},
-       {{"Prices", "B3", "", 869.19, "[$DM]#,##0.00"}, {"Prices", "D2", "B2*(1+C2)", 300.4914, ir},
-        {"Prices", "D5", "SUM(D2:D4)", 1276.7113, "#,##0.00"}, {"Notes", "B1", "Prices!$B$5", 1042.03, "#,##0.00"}},
+       {{"Prices", "B3", "", 869.19, "[$DM]#,##0.00"},
+        {"Prices", "D2", "B2*(1+C2)", 300.4914, ir},
+        {"Prices", "D5", "SUM(D2:D4)", 1276.7113, "#,##0.00"},
+        {"Notes", "B1", "Prices!$B$5", 1042.03, "#,##0.00"}},
        {"xl/workbook.xml"}},
       {{"--range", "'Prices'!B2:B5", "--to", "deutsche mark", "--new-sheet"},
        "4 cells converted (4 dependent formulas follow)\n",
        {"Prices", "Prices DM", "Notes"},
-       {{"Prices", "B2", "", 100, ir}, {"Prices DM", "B2", "", 248.34, dm}, {"Prices DM", "D2", "B2*(1+C2)", 300.4914, dm},
+       {{"Prices", "B2", "", 100, ir},
+        {"Prices DM", "B2", "", 248.34, dm},
+        {"Prices DM", "D2", "B2*(1+C2)", 300.4914, dm},
         {"Notes", "B1", "Prices!$B$5", 374.5, "#,##0.00"}},
-       {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}},
+       {"xl/worksheets/sheet2.xml"},
+       "xl/worksheets/sheet1.xml"},
       // The mode's units (Irish pound to euro), three decimals and a new currency format.
       {{"--range", "B5:B2", "--insert", "--insert-symbol", "--decimals", "3"},
        "4 cells converted\n",
        {"Prices", "Notes"},
-       {{"Prices", "B2", "", 100, ir}, {"Prices", "C2", "", 126.974, "[$€] #,##0.000"},
-        {"Prices", "C5", "", 475.517, "[$€] #,##0.000"}, {"Prices", "E5", "SUM(E2:E4)", 469, "#,##0.00"},
+       {{"Prices", "B2", "", 100, ir},
+        {"Prices", "C2", "", 126.974, "[$€] #,##0.000"},
+        {"Prices", "C5", "", 475.517, "[$€] #,##0.000"},
+        {"Prices", "E5", "SUM(E2:E4)", 469, "#,##0.00"},
         {"Notes", "B1", "Prices!$B$5", 374.5, "#,##0.00"}},
        {"xl/worksheets/sheet2.xml", "xl/workbook.xml"}},
       // A range wider than tall gets new rows below it; a formula's value goes in as a constant.
@@ -105,8 +124,11 @@ TEST_F(SheetCommandTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
       {{"--range", "B2:D2", "--insert", "--to", "Deutsche Mark"},
        "2 cells converted\n",
        {"Prices", "Notes"},
-       {{"Prices", "B3", "", 248.34, dm}, {"Prices", "D3", "", 300.49, dm}, {"Prices", "D2", "B2*(1+C2)", 121, ir},
-        {"Prices", "D4", "B4*(1+C4)", 423.5, "\\$#,##0.00"}, {"Prices", "B6", "SUM(B2:B5)", 622.84, "#,##0.00"},
+       {{"Prices", "B3", "", 248.34, dm},
+        {"Prices", "D3", "", 300.49, dm},
+        {"Prices", "D2", "B2*(1+C2)", 121, ir},
+        {"Prices", "D4", "B4*(1+C4)", 423.5, "\\$#,##0.00"},
+        {"Prices", "B6", "SUM(B2:B5)", 622.84, "#,##0.00"},
         {"Notes", "B1", "Prices!$B$6", 622.84, "#,##0.00"}},
        {}},
   };
@@ -126,7 +148,12 @@ TEST_F(SheetCommandTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
     same.insert(same.end(), outside.begin(), outside.end());
     for (const char *part : same)
       EXPECT_EQ(before.ReadRaw(part), after.ReadRaw(part)) << part;
+    if (c.Unselected != nullptr) {
+      EXPECT_EQ(before.Read(c.Unselected), SelectedAgain(after.Read(c.Unselected))) << c.Unselected;
+    }
     const auto again = LoadWorkbook(out);
+    // The new sheet is the saved file's active tab.
+    EXPECT_EQ(again->Sheet(again->ActiveSheet).Name, c.Sheets[c.Unselected != nullptr ? 1 : 0]);
     std::vector<std::string> sheets;
     for (const auto &sheet : again->Sheets)
       sheets.push_back(sheet->Name);
@@ -158,12 +185,13 @@ TEST_F(SheetCommandTest, ANewSheetSaysWhatItLeftOut) {
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const TXlsxPackage prices("prices.xlsx", TempFolder::Read(Workbook("prices.xlsx")));
   const std::string in = Folder.File("commented.xlsx");
-  TempFolder::Write(in, prices.Write({{"xl/worksheets/_rels/sheet1.xml.rels",
-                                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                                       "relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
-                                           "comments\" Target=\"../comments1.xml\"/></Relationships>"},
-                                      {"xl/comments1.xml", "<comments/>"}},
-                                     {}));
+  TempFolder::Write(in,
+                    prices.Write({{"xl/worksheets/_rels/sheet1.xml.rels",
+                                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                   "relationships\"><Relationship Id=\"rId1\" Type=\"" +
+                                       rel + "comments\" Target=\"../comments1.xml\"/></Relationships>"},
+                                  {"xl/comments1.xml", "<comments/>"}},
+                                 {}));
   const std::string out = Folder.File("out.xlsx");
   const TCommandRun run = Run({in, out, "--range", "B2:B5", "--new-sheet"});
   ASSERT_EQ(ExitOk, run.Status) << run.Err;
@@ -187,11 +215,17 @@ TEST_F(SheetCommandTest, WrongUsageAndMissingThingsAreRefused) {
       {{in, "--range", "B2"}, ExitUsage, "valutrix sheet: wants IN and OUT\n"},
       {{in, out, "--range", "B2:"}, ExitUsage, "--range wants cells such as A1:B9"},
       {{in, out, "--range", "B:B"}, ExitUsage, "--range wants cells"},
-      {{in, out, "--range", "B2", "--new-sheet", "--insert"}, ExitUsage, "--new-sheet and --insert exclude each other"},
-      {{in, Folder.File("out.csv"), "--range", "B2", "--new-sheet"}, ExitUsage, "a .csv file holds one sheet"},
+      {{in, out, "--range", "B2", "--new-sheet", "--insert"},
+       ExitUsage,
+       "--new-sheet and --insert exclude each other"},
+      {{in, Folder.File("out.csv"), "--range", "B2", "--new-sheet"},
+       ExitUsage,
+       "a .csv file holds one sheet"},
       {{in, out, "--range", "B2", "--decimals", "19"}, ExitUsage, "--decimals wants"},
       {{in, out, "--range", "B2", "--colour"}, ExitUsage, "unknown option --colour"},
-      {{in, out, "--range", "B2", "--to", "Dollar"}, ExitFailure, "valutrix sheet: no unit \"Dollar\" in the mode"},
+      {{in, out, "--range", "B2", "--to", "Dollar"},
+       ExitFailure,
+       "valutrix sheet: no unit \"Dollar\" in the mode"},
       {{in, out, "--range", "B2", "--mode", "Weight.cfg"}, ExitFailure, "no mode \"Weight.cfg\""},
       {{in, out, "--range", "Nowhere!B2"}, ExitFailure, "the workbook has no sheet \"Nowhere\""},
       {{Folder.File("missing.xlsx"), out, "--range", "B2"}, ExitFailure, "missing.xlsx"},

@@ -175,4 +175,36 @@ TEST_F(FormsFit, TheWordAddinDialog) {
   EXPECT_TRUE(dialog.FreeMode);
 }
 
+// Free number selection mode over selections whose counts make the info line long: the line keeps
+// clear of the currency symbol box beside it.
+TEST_F(FormsFit, TheWordAddinInfoLineOverLongSelections) {
+  std::ofstream(FDir / "machine") << "[Software\\Valutrix]\n\"PATH\"=\"" << ProgramDir() << "\"\n";
+  struct Case {
+    int Lines;
+    int NumbersPerLine;
+  };
+  const Case cases[] = {{1, 1}, {12, 10}, {150, 12}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.Lines) + " lines of " + std::to_string(c.NumbersPerLine) + " numbers");
+    std::string text;
+    for (int line = 0; line < c.Lines; ++line) {
+      for (int n = 0; n < c.NumbersPerLine; ++n)
+        text += std::to_string(n + 1) + (n + 1 < c.NumbersPerLine ? " " : "");
+      text += "\r";
+    }
+    AutomationHost host(text);
+    TdmEuro data;
+    wordaddin::TfNumisel dialog;
+    dialog.DataModule = &data;
+    ASSERT_TRUE(dialog.Connect(TVariant(host.App.Dispatch())));
+    dialog.Prepare();
+    host.SetBounds(0, static_cast<int>(text.size()) - 1);
+    Ui.ExpectConfirmation("You have selected some text !\r\nDo you want to go into Free Number Selection Mode ?",
+                          mrYes);
+    ExpectFit({"word add-in dialog in free number selection mode", &dialog});
+    EXPECT_TRUE(dialog.FreeMode);
+    EXPECT_EQ(c.Lines * c.NumbersPerLine, dialog.FreeCount);
+  }
+}
+
 } // namespace

@@ -126,8 +126,8 @@ TEST(AmtNumberScanner, AMatchReadsLikeTheFormats) {
 }
 
 TEST(AmtNumberScanner, ASignOrSeparatorAtEveryPlaceOfABulkBlockIsSeen) {
-  // Prose is passed over sixteen or thirty-two characters at a time; a sign or separator in the
-  // last place of such a block has its follower in the next one.
+  // Prose is passed over sixteen or thirty-two characters at a time (the latter on a long stretch);
+  // a sign or separator in the last place of such a block has its follower in the next one.
   struct Case {
     const char *Number; // after a run of letters of every length
     const char *Match;
@@ -135,7 +135,7 @@ TEST(AmtNumberScanner, ASignOrSeparatorAtEveryPlaceOfABulkBlockIsSeen) {
   const Case cases[] = {{"-5", "-5"},   {".5", ".5"}, {",500", "500"}, {"+,5", "5"},
                         {"-\a5", "-5"}, {"- 5", "5"}, {"-a", ""}};
   for (const Case &c : cases) {
-    for (std::size_t letters = 0; letters < 80; ++letters) {
+    for (std::size_t letters = 0; letters < 200; ++letters) {
       const std::string text = std::string(letters, 'a') + c.Number + " and more words after it";
       SCOPED_TRACE("text: \"" + text + "\"");
       TAmtNumberParser fast;

@@ -12,6 +12,7 @@
 
 #include "../support/ClassesScope.h"
 #include "../support/Keyboard.h"
+#include "../support/SelectedTab.h"
 #include "AddinFixture.h"
 #include "ModalWindows.h"
 
@@ -48,7 +49,9 @@ void AnswerOptions(const QString &to, const QString &mode, bool ok, std::optiona
   });
 }
 
-TCellAddr At(const char *name) { return *ParseCellName(name); }
+TCellAddr At(const char *name) {
+  return *ParseCellName(name);
+}
 
 struct SheetMacroTest : ::testing::Test {
   AddinDataFolder Folder;
@@ -79,7 +82,7 @@ struct SheetMacroTest : ::testing::Test {
     Cell(0, "B7", TValue::MakeNumber(1e-7), "0.0000000");
     Formula(0, "C1", "B1+1", "#,##0.00");  // a dependent without a currency: keeps its format
     Formula(0, "C2", "B1", "[$USD] 0.00"); // one showing a currency
-    Formula(1, "A1", "Prices!B1*3", "$0");  // on another sheet
+    Formula(1, "A1", "Prices!B1*3", "$0"); // on another sheet
   }
 
   void Cell(int sheet, const char *name, TValue value, const char *format) {
@@ -116,10 +119,10 @@ TEST_F(SheetMacroTest, SelectionConvertedInPlaceWithItsDependents) {
       {0, "B1", 248.34, "[$DM]#,##0.00", "[$DM]#,##0.00"},
       {0, "B2", 0, "[$DM]#,##0.00", "[$DM]#,##0.00"},
       {0, "B3", 496.68, "[$DM]#,##0.00", "[$DM]#,##0.00"}, // formula kept, value follows
-      {0, "B4", 0.5, "0.00%", "0.00%"},                      // a ratio
-      {0, "B5", 45000, "yyyy-mm-dd", "yyyy-mm-dd"},          // a date
-      {0, "B6", 1, "General", "General"},                    // a Boolean
-      {0, "B7", 0, "0.0000000", "0.0000000"},                // converted, shown with 2 decimals
+      {0, "B4", 0.5, "0.00%", "0.00%"},                    // a ratio
+      {0, "B5", 45000, "yyyy-mm-dd", "yyyy-mm-dd"},        // a date
+      {0, "B6", 1, "General", "General"},                  // a Boolean
+      {0, "B7", 0, "0.0000000", "0.0000000"},              // converted, shown with 2 decimals
       {0, "C1", 249.34, "#,##0.00", "#,##0.00"},
       {0, "C2", 248.34, "[$DM] 0.00", "[$USD] 0.00"},
       {1, "A1", 745.02, "[$DM]0", "$0"},
@@ -150,7 +153,9 @@ TEST_F(SheetMacroTest, SelectionConvertedInPlaceWithItsDependents) {
   }
 }
 
-std::string WorkbookFile(const char *name) { return std::string(VALUTRIX_WORKBOOKS_DIR) + "/" + name; }
+std::string WorkbookFile(const char *name) {
+  return std::string(VALUTRIX_WORKBOOKS_DIR) + "/" + name;
+}
 
 // Every cell of every sheet: value, formula and format, for comparing two workbooks.
 std::string Contents(const TWorkbook &book) {
@@ -201,6 +206,7 @@ TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
     std::vector<ExpectedCell> Cells;
     std::size_t Changes, Dependents;
     std::vector<const char *> SameParts;
+    const char *Unselected = nullptr; // a part whose sheet is no longer the selected tab, else the same
   };
   const Case cases[] = {
       {"Convert Selection",
@@ -214,7 +220,8 @@ TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
         {"Prices", "D4", "B4*(1+C4)", -187.5, dmRed},
         {"Prices", "D5", "SUM(D2:D4)", 1164.7113, "#,##0.00"},
         {"Notes", "B1", "Prices!$B$5", 930.03, "#,##0.00"}},
-       9, 5,
+       9,
+       5,
        {"xl/sharedStrings.xml", "docProps/app.xml", "docProps/core.xml", "xl/workbook.xml"}},
       {"Create New Sheet",
        {"Prices", "Prices DM", "Notes"},
@@ -226,8 +233,10 @@ TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
         {"Prices DM", "D2", "B2*(1+C2)", 300.4914, dm},
         {"Prices DM", "D5", "SUM(D2:D4)", 1164.7113, "#,##0.00"},
         {"Notes", "B1", "Prices!$B$5", 374.5, "#,##0.00"}},
-       8, 4,
-       {"xl/sharedStrings.xml", "docProps/app.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}},
+       8,
+       4,
+       {"xl/sharedStrings.xml", "docProps/app.xml", "xl/worksheets/sheet2.xml"},
+       "xl/worksheets/sheet1.xml"},
       {"Insert A New Row/Column",
        {"Prices", "Notes"},
        {{"Prices", "B2", "", 100, ir},
@@ -239,7 +248,8 @@ TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
         {"Prices", "E2", "B2*(1+D2)", 121, ir}, // references moved with their cells
         {"Prices", "E5", "SUM(E2:E4)", 469, "#,##0.00"},
         {"Notes", "B1", "Prices!$B$5", 374.5, "#,##0.00"}},
-       4, 0,
+       4,
+       0,
        {"xl/sharedStrings.xml", "docProps/app.xml", "xl/worksheets/sheet2.xml"}},
   };
   TempFolder folder;
@@ -260,7 +270,7 @@ TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
     EXPECT_TRUE(result.Warnings.empty());
     EXPECT_EQ(c.Changes, result.Changes.size());
     EXPECT_EQ(c.Dependents, std::size_t(std::count_if(result.Changes.begin(), result.Changes.end(),
-                                                       [](const TCellChange &x) { return x.Dependent; })));
+                                                      [](const TCellChange &x) { return x.Dependent; })));
     std::vector<std::string> sheets;
     for (const auto &sheet : Book->Sheets)
       sheets.push_back(sheet->Name);
@@ -275,7 +285,11 @@ TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
     const TXlsxPackage before("prices.xlsx", original), after(file, bytes);
     for (const char *part : c.SameParts)
       EXPECT_EQ(before.ReadRaw(part), after.ReadRaw(part)) << part;
+    if (c.Unselected != nullptr) {
+      EXPECT_EQ(before.Read(c.Unselected), SelectedAgain(after.Read(c.Unselected))) << c.Unselected;
+    }
     const auto again = LoadWorkbook(file);
+    EXPECT_EQ(again->ActiveSheet, Book->ActiveSheet); // the copy of a new sheet's run is the active tab
     std::vector<std::string> sheetsAgain;
     for (const auto &sheet : again->Sheets)
       sheetsAgain.push_back(sheet->Name);
@@ -363,7 +377,8 @@ TEST_F(SheetMacroTest, TheOrdersTextFileConvertsInPlaceButGetsNoNewSheet) {
   TOleSheetConverter converter(Converter);
   Converter.Put("ShowOptions", false);
   const TSelection prices{0, At("B2"), At("B5")};
-  EXPECT_THROW(RunConversion(*Book, prices, converter, {TRunMode::NewSheet, true}, nullptr, true), ESingleSheetFile);
+  EXPECT_THROW(RunConversion(*Book, prices, converter, {TRunMode::NewSheet, true}, nullptr, true),
+               ESingleSheetFile);
   EXPECT_EQ(asRead, Contents(*Book));
   AnswerOptions("Deutsche Mark", "Convert Selection", true);
   const auto options = AskRunOptions(Converter);
@@ -401,13 +416,13 @@ TEST(SheetMacroNames, TheCopysNameIsAValidUniqueSheetName) {
   const Case cases[] = {
       {"Notes", "DM", "Notes DM"},
       {"Notes", "IR£", "Notes IR£"},
-      {"Prices", "DM", "Prices DM (3)"},                        // taken regardless of case, and (2)
-      {"Notes", "a/b\\c?d*e:f[g]", "Notes abcdefg"},            // characters names may not hold
+      {"Prices", "DM", "Prices DM (3)"},             // taken regardless of case, and (2)
+      {"Notes", "a/b\\c?d*e:f[g]", "Notes abcdefg"}, // characters names may not hold
       {"Thirty one characters long name", "EUR", "Thirty one characters long (2)"}, // cut, then taken
-      {"Thirty one characters long nam", "€", "Thirty one characters long nam"},     // no blank at the end
+      {"Thirty one characters long nam", "€", "Thirty one characters long nam"},    // no blank at the end
       {"Thirty one characters long na", "€", "Thirty one characters long na €"},
       {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "'EUR", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}, // nor an apostrophe
-      {"Twenty nine characters 𝔸𝔸𝔸", "XY", "Twenty nine characters 𝔸𝔸𝔸 X"},     // 𝔸 counts two
+      {"Twenty nine characters 𝔸𝔸𝔸", "XY", "Twenty nine characters 𝔸𝔸𝔸 X"},       // 𝔸 counts two
   };
   for (const Case &c : cases)
     EXPECT_EQ(c.Name, CopySheetName(book, c.Sheet, c.Symbol)) << c.Sheet << " / " << c.Symbol;
@@ -418,8 +433,8 @@ TEST(SheetMacroNumbers, WrittenPlainAndReadBack) {
     double Value;
     const char *Text;
   };
-  const Case written[] = {{100, "100"}, {-1234.5, "-1234.5"}, {1e20, "100000000000000000000"},
-                          {1e-7, "0.0000001"}, {0.1, "0.1"}};
+  const Case written[] = {
+      {100, "100"}, {-1234.5, "-1234.5"}, {1e20, "100000000000000000000"}, {1e-7, "0.0000001"}, {0.1, "0.1"}};
   for (const Case &c : written) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(c.Text, PlainNumberText(c.Value));

@@ -194,6 +194,31 @@ TEST(NumiselWork, AppendAllEndsAtTheEndOfTheDocument) {
   }
 }
 
+// The numbers of a selection, one item each: a paragraph's end and a table row's end (as the
+// clipboard gives it) end a number as a blank and a cell's tab do.
+TEST(NumiselWork, FreeNumbersAreSplitAtParagraphsAndCells) {
+  struct Case {
+    std::string Text;
+    std::vector<std::string> Numbers;
+  };
+  const Case cases[] = {
+      {"1 2 3", {"1", "2", "3"}},
+      {"10\r1 2", {"10", "1", "2"}},
+      {"10\r\n1", {"10", "1"}},
+      {"9 10\r11 12\r", {"9", "10", "11", "12"}},
+      {"3.5\r7", {"3.5", "7"}},
+      {"4\t5\r\n6\t7\r\n", {"4", "5", "6", "7"}},
+  };
+  for (const Case &c : cases) {
+    WorkHost h("x\r");
+    h.Work.CollectFreeNumbers(c.Text);
+    std::vector<std::string> found;
+    for (const auto &item : h.Work.FreeItems)
+      found.push_back(item.Text);
+    EXPECT_EQ(c.Numbers, found) << "selection text \"" << c.Text << '"';
+  }
+}
+
 TEST(NumiselWork, FreeModeVisitsTheSelectedNumbersThenFinishes) {
   WorkHost h("Rates 12 and 3.5, then 7.\r");
   h.Host.SetBounds(6, 16); // "12 and 3.5"

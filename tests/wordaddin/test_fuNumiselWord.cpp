@@ -371,6 +371,22 @@ TEST_F(NumiselDialog, FreeModeVisitsTheSelectedNumbersAndFinishes) {
   EXPECT_EQ("Rates 12 and 3.5, then 7.", Document());
 }
 
+// A selection over paragraphs: the number ending one paragraph and the one starting the next are
+// two numbers, visited in turn with Alt+F.
+TEST_F(NumiselDialog, FreeModeOverParagraphsKeepsTheirNumbersApart) {
+  Start("Sum 10\r1 and 2.\r");
+  Host->SetBounds(0, 14);
+  Ui.ExpectConfirmation(FreeModeQuestion, mrYes);
+  Run([&](TfNumisel &d) {
+    EXPECT_EQ("2 Lines Selected Containing 3 Numeric Values", Text(d.lblInfo));
+    for (const char *number : {"10", "1", "2"}) {
+      AccessKey(d, Qt::Key_F);
+      EXPECT_EQ(number, Selected());
+    }
+  });
+  EXPECT_EQ("Sum 10¶1 and 2.", Document());
+}
+
 TEST_F(NumiselDialog, FreeModeUsesTheSymbolOnlyWhenTicked) {
   struct Case {
     bool Tick;

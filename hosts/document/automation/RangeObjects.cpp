@@ -115,7 +115,9 @@ public:
                  })
             .Get("Font", {}, [](RangeObject &self, TMemberArgs &) {
               self.FLink->Get();
-              return TVariant(NewFontObject(self.FLink, self.FRange));
+              if (!self.FFont)
+                self.FFont = NewFontObject(self.FLink, self.FRange);
+              return TVariant(self.FFont);
             });
     return table;
   }
@@ -123,6 +125,7 @@ public:
 private:
   std::shared_ptr<DocumentLink> FLink;
   TextRange FRange;
+  TComPtr<IDispatch> FFont; // the font of the same fixed range: one serves every call
 };
 
 class CharactersObject : public TSelfDescribingObject<CharactersObject> {
@@ -135,7 +138,13 @@ public:
             .Method("Item", {Arg("Index", VT_I4)},
                     [](CharactersObject &self, TMemberArgs &a) {
                       TextRange r = self.FLink->Get().Character(a[0].AsInt());
-                      return TVariant(NewRangeObject(self.FLink, r));
+                      // A range is fixed once made: asked for the same character again (the
+                      // number reader asks about one digit several times), the last one serves.
+                      if (!self.FLastItem || self.FLastRange.Start != r.Start || self.FLastRange.End != r.End) {
+                        self.FLastItem = NewRangeObject(self.FLink, r);
+                        self.FLastRange = r;
+                      }
+                      return TVariant(self.FLastItem);
                     })
             .Get("Count", {}, [](CharactersObject &self, TMemberArgs &) {
               return TVariant(static_cast<std::int32_t>(self.FLink->Get().CharacterCount()));
@@ -145,6 +154,8 @@ public:
 
 private:
   std::shared_ptr<DocumentLink> FLink;
+  TComPtr<IDispatch> FLastItem;
+  TextRange FLastRange{};
 };
 
 } // namespace

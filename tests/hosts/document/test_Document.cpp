@@ -70,6 +70,39 @@ TEST(Document, FindAsTheAddInSearches) {
   }
 }
 
+// A search reads far past its start: the match and the characters beside it that decide a whole
+// word are found wherever they stand, in either direction, also deep into a long stretch.
+TEST(Document, FindFarFromTheSelection) {
+  struct Case {
+    const char *Text;
+    bool Forward, WholeWord;
+    std::size_t Offset; // of the match after the padding; the padding's length is added
+  } const cases[] = {
+      {"cat", true, true, 13},     // " concat xcat cat.": only the last is a whole word
+      {"cat", true, false, 4},     // inside "concat"
+      {"cat", false, true, 13},    // backward from the end: the last one
+      {"xcat", false, false, 8},   // backward, not a whole word
+      {"cat.", true, true, 13},    // ends the paragraph
+      {"concat", false, true, 1},  // the first, reached last going backward
+  };
+  for (std::size_t pad = 0; pad < 240; ++pad) {
+    const std::string text = std::string(pad, 'y') + " concat xcat cat.\r";
+    for (const Case &c : cases) {
+      Document d(MakeStory(text));
+      const std::size_t end = text.size() - 1;
+      d.Select(c.Forward ? 0 : end, c.Forward ? 0 : end);
+      FindRequest r;
+      r.FindText = c.Text;
+      r.Forward = c.Forward;
+      r.MatchWholeWord = c.WholeWord;
+      const std::size_t start = pad + c.Offset;
+      ASSERT_TRUE(d.Execute(r)) << c.Text << " after " << pad;
+      EXPECT_EQ(Sel(d), std::to_string(start) + "," + std::to_string(start + std::string(c.Text).size()))
+          << c.Text << (c.Forward ? " forward" : " backward") << " after " << pad;
+    }
+  }
+}
+
 TEST(Document, FindOverTableMarksAndRefusedModes) {
   Document d(MakeStory("A|IR£ 8|#End\r"));
   FindRequest r;

@@ -104,7 +104,9 @@ TEST(UndoStack, AStepThatChangesTheLayoutIsUndoneWhole) {
     return text + "ops " + std::to_string(book.StructureOps.size());
   };
   const std::string after = shape();
-  EXPECT_EQ(after, "Data:1 Data (2):1 Sum:1 First=Data!$A$3@0 First=Data!$A$3@1 ops 2");
+  EXPECT_EQ(after,
+            "Data:1 Data (2):1 Sum:1 First=Data!$A$3@0 First='Data (2)'!$A$1@1 ops 2"); // the copy's name
+                                                                                        // stays on the copy
   EXPECT_EQ(book.Sheet(2).Find({0, 0})->Formula, "Data!A3*10");
   ASSERT_TRUE(undo.CanUndo());
   undo.Undo();

@@ -298,3 +298,39 @@ TEST(OleObjectCache, ObjectsHandedOutEvenBackToTheirCallerAreReleasedWithTheWrap
   EXPECT_EQ(child->RefCount(), 2u);
   parent->Child = TComPtr<IDispatch>();
 }
+
+namespace {
+
+// A member that, while it runs, calls a member of another object with other arguments, then reads
+// its own arguments again.
+class TRelayObject : public TSelfDescribingObject<TRelayObject> {
+public:
+  static const TMemberTable<TRelayObject> &Members() {
+    static const auto table = TMemberTable<TRelayObject>("Relay").Method(
+        "Relay", {Arg("Text", VT_BSTR), Opt("Times", VT_I4, std::int32_t(1))},
+        [](TRelayObject &self, TMemberArgs &a) {
+          std::string inner;
+          if (self.Next)
+            inner = self.Next.Call("Relay", {"inner", std::int32_t(7)}).AsString();
+          return TVariant(a[0].AsString() + "*" + a[1].AsString() + (inner.empty() ? "" : "(" + inner + ")"));
+        });
+    return table;
+  }
+  TOleObject Next;
+};
+
+} // namespace
+
+TEST(OleObjectNesting, AMemberKeepsItsArgumentsWhileItCallsAnother) {
+  auto inner = MakeComObject<TRelayObject>();
+  auto middle = MakeComObject<TRelayObject>();
+  middle->Next = TOleObject(TComPtr<IDispatch>(inner.Get()));
+  auto outer = MakeComObject<TRelayObject>();
+  outer->Next = TOleObject(TComPtr<IDispatch>(middle.Get()));
+  TOleObject object{TComPtr<IDispatch>(outer.Get())};
+  for (int i = 0; i < 2; ++i) // the second time over argument lists already used
+    EXPECT_EQ(object.Call("Relay", {"outer", std::int32_t(3)}).AsString(), "outer*3(inner*7(inner*7))");
+  EXPECT_EQ(object.Call("Relay", {"once"}).AsString(), "once*1(inner*7(inner*7))");
+  middle->Next = TOleObject();
+  outer->Next = TOleObject();
+}

@@ -70,6 +70,27 @@ TEST(KeyPressFilter, DroppedKeysNeverReachTheEdit) {
   EXPECT_EQ("12,59.", edit.text().toStdString());
 }
 
+// The decimal places box's handler: the ASCII digits and backspace pass, everything else is
+// dropped, the characters next to the digits in the code table, other scripts' digits, the
+// separators and signs an amount box would take, and copy, paste and cut.
+TEST(KeyPressFilter, DigitsOnlyKeyPressKeepsDigitsAndBackspace) {
+  struct Case {
+    char32_t Key;
+    bool Kept;
+  };
+  const Case cases[] = {
+      {U'0', true},   {U'5', true},    {U'9', true},    {8, true},       {U'/', false},
+      {U':', false},  {U'a', false},   {U' ', false},   {U'-', false},   {U'+', false},
+      {U',', false},  {U'.', false},   {3, false},      {22, false},     {24, false},
+      {9, false},     {13, false},     {127, false},    {U'\u0663', false}, {U'\uFF15', false},
+  };
+  for (const Case &c : cases) {
+    char32_t key = c.Key;
+    DigitsOnlyKeyPress(key);
+    EXPECT_EQ(c.Kept ? c.Key : 0, key) << "key code " << static_cast<unsigned>(c.Key);
+  }
+}
+
 // A box that takes only digits: Tab and Shift+Tab still move the focus out of it, and its handler
 // never sees them.
 TEST(KeyPressFilter, TabLeavesADigitsOnlyBox) {

@@ -44,6 +44,17 @@ TEST(ApplicationObject, TheSelectionAndItsPartsAreHandedOutAgain) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(c.Fetch().Dispatch(), c.Fetch().Dispatch()) << c.What;
+  // A character asked for again is the same range; another character is another range.
+  host.SetBounds(4, 7);
+  auto item = [&](int index) { return host.Sel().Object("Characters").Object("Item", {std::int32_t(index)}); };
+  EXPECT_EQ(item(2).Dispatch(), item(2).Dispatch());
+  EXPECT_EQ(item(2).Object("Font").Dispatch(), item(2).Object("Font").Dispatch());
+  TOleObject second = item(2);
+  TOleObject third = item(3);
+  EXPECT_NE(second.Dispatch(), third.Dispatch());
+  EXPECT_EQ(second.Get("Text"), TVariant("R"));
+  EXPECT_EQ(third.Get("Text"), TVariant("£"));
+  EXPECT_EQ(item(2).Get("Start"), TVariant(std::int32_t(5)));
   TOleObject font = host.Sel().Object("Font");
   host.SetBounds(4, 7);
   font.Put("Bold", true);
