@@ -9,6 +9,7 @@
 #include "KeyPressFilter.h"
 #include "ModalDriver.h"
 #include "UiPorts.h"
+#include "UnitChoice.h"
 #include "dmuNumisel.h"
 #include "frmCatSelectU.h"
 #include "fuAboutUS.h"
@@ -18,15 +19,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
 
 namespace {
-
 
 QLabel *MakeSymbolLabel(QWidget *parent, QRect place) {
   QLabel *label = MakeLabel(parent, QString(), place);
@@ -42,7 +42,9 @@ QCheckBox *MakeCheckBox(QWidget *parent, const QString &caption, QRect place) {
   return box;
 }
 
-bool HasUnits(const TdmEuro *dm) { return dm && dm->cdsDATName && dm->cdsDAT.Active() && !dm->cdsDAT.IsEmpty(); }
+bool HasUnits(const TdmEuro *dm) {
+  return dm && dm->cdsDATName && dm->cdsDAT.Active() && !dm->cdsDAT.IsEmpty();
+}
 
 } // namespace
 
@@ -116,7 +118,8 @@ void TFConvererOptions::CreateControls() {
   Label6->setGeometry(328 - decimalsWidth, 30, decimalsWidth, 22);
   const int insertWidth = std::max(100, cbxInsertCurr->sizeHint().width());
   cbxInsertCurr->setGeometry(std::min(280, 379 - insertWidth), 56, insertWidth, 22);
-  cbConvertDependencies = MakeCheckBox(this, QStringLiteral("Always convert dependent cells"), {4, 108, 200, 18});
+  cbConvertDependencies =
+      MakeCheckBox(this, QStringLiteral("Always convert dependent cells"), {4, 108, 200, 18});
   cbConvertDependencies->setChecked(true);
   cbxShowOptions = MakeCheckBox(this, QStringLiteral("&Show options before converting."), {4, 126, 200, 18});
   cbxShowOptions->hide();
@@ -126,16 +129,23 @@ void TFConvererOptions::CreateControls() {
   SpeedButton1 = MakeButton<QToolButton>(this, QStringLiteral("Help"), {326, 82, 53, 22});
   BitBtn1 = MakeButton<QPushButton>(this, QStringLiteral("About "), {326, 120, 53, 25});
   // Named as designed, so the dialog's controls can be found from outside the library.
-  const std::pair<QWidget *, const char *> names[] = {
-      {btnMode, "btnMode"},         {lblMode, "lblMode"},
-      {btnUpdate, "btnUpdate"},     {dbcFind, "dbcFind"},
-      {lblFindCurr, "lblFindCurr"}, {btnFlip, "btnFlip"},
-      {dbcbAppend, "dbcbAppend"},   {lblAppCurr, "lblAppCurr"},
-      {cbxConvertMode, "cbxConvertMode"}, {cbbDecimals, "cbbDecimals"},
-      {cbxInsertCurr, "cbxInsertCurr"},   {cbConvertDependencies, "cbConvertDependencies"},
-      {cbxShowOptions, "cbxShowOptions"}, {btnClose, "btnClose"},
-      {BitBtn2, "BitBtn2"},         {SpeedButton1, "SpeedButton1"},
-      {BitBtn1, "BitBtn1"}};
+  const std::pair<QWidget *, const char *> names[] = {{btnMode, "btnMode"},
+                                                      {lblMode, "lblMode"},
+                                                      {btnUpdate, "btnUpdate"},
+                                                      {dbcFind, "dbcFind"},
+                                                      {lblFindCurr, "lblFindCurr"},
+                                                      {btnFlip, "btnFlip"},
+                                                      {dbcbAppend, "dbcbAppend"},
+                                                      {lblAppCurr, "lblAppCurr"},
+                                                      {cbxConvertMode, "cbxConvertMode"},
+                                                      {cbbDecimals, "cbbDecimals"},
+                                                      {cbxInsertCurr, "cbxInsertCurr"},
+                                                      {cbConvertDependencies, "cbConvertDependencies"},
+                                                      {cbxShowOptions, "cbxShowOptions"},
+                                                      {btnClose, "btnClose"},
+                                                      {BitBtn2, "BitBtn2"},
+                                                      {SpeedButton1, "SpeedButton1"},
+                                                      {BitBtn1, "BitBtn1"}};
   for (const auto &[control, name] : names)
     control->setObjectName(QString::fromLatin1(name));
   setTabOrder(dbcFind, dbcbAppend);
@@ -172,7 +182,8 @@ void TFConvererOptions::ConnectHandlers() {
       {SpeedButton1, &TFConvererOptions::SpeedButton1Click},
       {BitBtn1, &TFConvererOptions::BitBtn1Click}};
   for (const auto &[button, handler] : clicks)
-    connect(button, &QAbstractButton::clicked, this, [this, h = handler] { Guard([this, h] { (this->*h)(); }); });
+    connect(button, &QAbstractButton::clicked, this,
+            [this, h = handler] { Guard([this, h] { (this->*h)(); }); });
   connect(btnClose, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
   // Esc presses OK: the user's choices are kept when the dialog is closed by the keyboard.
@@ -226,43 +237,36 @@ void TFConvererOptions::StoreSettings() {
   OptionsSettings->ReplaceUnit = dbcbAppend->Text();
 }
 
-void TFConvererOptions::FormShow() { lblMode->setText(QString::fromStdString(CurrentModeFile())); }
+void TFConvererOptions::FormShow() {
+  lblMode->setText(QString::fromStdString(CurrentModeFile()));
+}
 
 // The unit the table stands on, shown beside its list and given to the engine. Without a unit
 // table (nothing loaded) this fails with the data module's own error, so the caller is told.
 namespace {
-struct TUnitChoice {
-  std::string Text;
-  double Value;
-  std::string FontName;
-};
-
-TUnitChoice CurrentUnit(TdmEuro &dm) {
+TUnitChoice OpenTableUnit(const TdmEuro &dm) {
   if (!dm.cdsDATName || !dm.cdsDAT.Active())
     throw EAmtDataLoadError("The unit table is not open: load the data first.");
-  if (dm.cdsDAT.IsEmpty())
-    return {"", 0, "MS Sans Serif"};
-  return {dm.cdsDATText->AsString(), dm.cdsDATValue->AsFloat(),
-          dm.cdsDATText_Based->AsBoolean() ? std::string("MS Sans Serif") : dm.cdsDATFont->AsString()};
+  return CurrentUnit(dm);
 }
 
 void ShowSymbol(QLabel *label, const TUnitChoice &unit) {
   label->setText(QString::fromStdString(unit.Text));
   QFont font = label->font();
-  font.setFamily(QString::fromStdString(unit.FontName));
+  font.setFamily(QString::fromStdString(unit.DisplayFont()));
   label->setFont(font);
 }
 } // namespace
 
 void TFConvererOptions::dbcFindClick() {
-  const TUnitChoice unit = CurrentUnit(*OptionsDataModule);
+  const TUnitChoice unit = OpenTableUnit(*OptionsDataModule);
   ShowSymbol(lblFindCurr, unit);
   OptionsConverter->SetFromSymbol(unit.Text);
   OptionsConverter->SetFromValue(unit.Value);
 }
 
 void TFConvererOptions::dbcbAppendClick() {
-  const TUnitChoice unit = CurrentUnit(*OptionsDataModule);
+  const TUnitChoice unit = OpenTableUnit(*OptionsDataModule);
   ShowSymbol(lblAppCurr, unit);
   OptionsConverter->SetToSymbol(unit.Text);
   OptionsConverter->SetToValue(unit.Value);
@@ -320,7 +324,9 @@ void TFConvererOptions::cbConvertDependenciesClick() {
     cbConvertDependencies->setChecked(true);
 }
 
-void TFConvererOptions::SpeedButton1Click() { ShowHelpContext(76000); }
+void TFConvererOptions::SpeedButton1Click() {
+  ShowHelpContext(76000);
+}
 
 void TFConvererOptions::BitBtn1Click() {
   auto about = std::make_unique<TfAboutUS>(this);

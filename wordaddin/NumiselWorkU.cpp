@@ -7,13 +7,6 @@
 #include "sysutils/NumberSettings.h"
 #include "ui/UiPorts.h"
 
-TUnitChoice CurrentUnit(const TdmEuro &dm) {
-  if (!dm.cdsDATName || !dm.cdsDAT.Active() || dm.cdsDAT.IsEmpty())
-    return {};
-  return {dm.cdsDATName->AsString(), dm.cdsDATText->AsString(), dm.cdsDATValue->AsFloat(),
-          dm.cdsDATText_Based->AsBoolean(), dm.cdsDATFont->AsString()};
-}
-
 bool LocateUnit(TdmEuro &dm, const std::string &name) {
   return dm.cdsDAT.Active() && dm.cdsDAT.Locate("Name", TVarValue(name), loCaseInsensitive);
 }

@@ -8,6 +8,7 @@
 #include "DMConfigRec.h"
 #include "EuroWordU.h"
 #include "OutputFormatsU.h"
+#include "UnitChoice.h"
 #include "zelEuroConvert.h"
 
 #include <cstdint>
@@ -18,17 +19,6 @@
 
 class TdmEuro;
 
-// The unit of the unit table's current row, as the labels and the engines need it.
-struct TUnitChoice {
-  std::string Name;
-  std::string Text;
-  double Value = 0;
-  bool TextBased = true;
-  std::string Font;
-};
-
-// The unit table's current row; an empty or closed table gives no unit.
-TUnitChoice CurrentUnit(const TdmEuro &dm);
 // Makes the unit named name (any case) the current row; false when there is none.
 bool LocateUnit(TdmEuro &dm, const std::string &name);
 

@@ -69,8 +69,8 @@ std::string LostInCopy(const TWorkbook &book, int sheet) {
   return lost;
 }
 
-// A name the copy takes along stands for the copy's cells where it stood for the sheet's own;
-// references to other sheets stay.
+// A name or formula the copy takes along stands for the copy's cells where it stood for the
+// sheet's own; references to other sheets stay.
 std::string OntoCopy(const TWorkbook &book, int sheet, int copy, const std::string &formula) {
   try {
     return RewriteReferences(formula, [&](const TAreaRef &ref) {
@@ -197,6 +197,9 @@ int CopySheet(TWorkbook &book, int sheet, const std::string &name, std::vector<s
   copy->ActiveCell = source.ActiveCell;
   copy->Selection = source.Selection;
   book.Sheets.insert(book.Sheets.begin() + index, std::move(copy));
+  for (auto &[key, cell] : book.Sheet(index).Cells) // a formula naming its own sheet names the copy
+    if (cell.IsFormula())
+      cell.Formula = OntoCopy(book, sheet, index, cell.Formula);
   const std::size_t names = book.Names.size();
   for (std::size_t i = 0; i < names; ++i)
     if (book.Names[i].LocalSheet == sheet) {

@@ -90,12 +90,14 @@ struct TUnit {
   std::string Name;
   double Value;
   std::string Text;
+  std::string Font = ""; // a symbol of that font's characters; none for a symbol of letters
 };
 
 inline void WriteUnits(const std::string &folder, const std::string &mode, const std::vector<TUnit> &units) {
   std::vector<TRow> rows;
   for (const TUnit &unit : units)
-    rows.push_back({unit.Name, unit.Value, true, unit.Text, TVarValue(), true});
+    rows.push_back({unit.Name, unit.Value, unit.Font.empty(), unit.Text,
+                    unit.Font.empty() ? TVarValue() : TVarValue(unit.Font), true});
   WriteTable(folder + "/" + mode + ".dat",
              {{"Name", TFieldType::ftString, 40},
               {"Value", TFieldType::ftCurrency},

@@ -4,6 +4,7 @@
 #include "GTestReporter.h"
 #include "InstallFolder.h"
 #include "ModeDataFiles.h"
+#include "UnitChoice.h"
 
 #include "../support/RegistryScope.h"
 #include "../support/TempFolder.h"
@@ -198,6 +199,43 @@ TEST_F(DataModuleTest, ReadersSeeModesAndUnitsInCaseInsensitiveOrder) {
             (std::vector<std::string>{"Currencies", "lengths", "weights"}));
   EXPECT_EQ(Column(dm->cdsDAT, "Name"), (std::vector<std::string>{"a", "A", "b", "c"}));
   EXPECT_EQ(Column(dm->cdsDAT, "Text"), (std::vector<std::string>{"s", "t2", "t1", "t3"}));
+}
+
+// The unit of the current row as the dialogs show it and the engines take it.
+TEST_F(DataModuleTest, TheCurrentUnitIsTheUnitTablesCurrentRow) {
+  fs::create_directories(Local);
+  WriteServerPath(Local, "");
+  WriteModeList(Local, {{"C", "Currencies", true}, {"E", "Empty", false}});
+  WriteSettings(Local, "C", {});
+  WriteSettings(Local, "E", {});
+  WriteUnits(Local, "C", {{"Irish Pound", 0.787564, "IR£"}, {"Sign", 2.5, "$", "Symbol"}});
+  WriteUnits(Local, "E", {});
+  auto dm = MakeModule();
+  EXPECT_EQ(CurrentUnit(*dm), TUnitChoice{}) << "nothing loaded";
+  dm->LoadData();
+  struct Case {
+    const char *Mode, *Unit; // the unit located, none for the first row
+    TUnitChoice Expected;
+    const char *DisplayFont;
+  };
+  const Case cases[] = {
+      {"C", "Sign", {"Sign", "$", 2.5, false, "Symbol"}, "Symbol"},
+      {"C", "Irish Pound", {"Irish Pound", "IR£", 0.787564, true, ""}, "MS Sans Serif"},
+      {"E", nullptr, {}, "MS Sans Serif"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Mode) + " " + (c.Unit ? c.Unit : "(none)"));
+    if (CurrentModeFile() != c.Mode)
+      SwitchTo(*dm, c.Mode);
+    if (c.Unit) {
+      ASSERT_TRUE(dm->cdsDAT.Locate("Name", TVarValue(c.Unit)));
+    }
+    const TUnitChoice unit = CurrentUnit(*dm);
+    EXPECT_EQ(unit, c.Expected) << unit.Name << " " << unit.Text << " " << unit.Value << " " << unit.Font;
+    EXPECT_EQ(unit.DisplayFont(), c.DisplayFont);
+  }
+  dm->cdsDAT.Close();
+  EXPECT_EQ(CurrentUnit(*dm), TUnitChoice{}) << "the table closed";
 }
 
 TEST_F(DataModuleTest, WithoutADefaultModeTheFirstInDisplayOrderIsLoaded) {

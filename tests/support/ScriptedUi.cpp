@@ -7,8 +7,8 @@ std::string ButtonNames(TMsgDlgButtons buttons) {
     TMsgDlgButtons Button;
     const char *Text;
   };
-  static const Name names[] = {{mbYes, "Yes"}, {mbNo, "No"},     {mbOK, "OK"},
-                               {mbCancel, "Cancel"}, {mbHelp, "Help"}};
+  static const Name names[] = {
+      {mbYes, "Yes"}, {mbNo, "No"}, {mbOK, "OK"}, {mbCancel, "Cancel"}, {mbHelp, "Help"}};
   std::string text;
   for (const auto &n : names) {
     if (!(buttons & n.Button))
@@ -38,8 +38,8 @@ bool IsButtonOf(TModalResult answer, TMsgDlgButtons buttons) {
 } // namespace
 
 std::string DescribeMessage(const TMessageRequest &request) {
-  std::string text = MsgDlgTypeName(request.Type) + " \"" + request.Text + "\" [" +
-                     ButtonNames(request.Buttons) + "]";
+  std::string text =
+      MsgDlgTypeName(request.Type) + " \"" + request.Text + "\" [" + ButtonNames(request.Buttons) + "]";
   if (request.HelpContext != 0)
     text += " help " + std::to_string(request.HelpContext);
   return text;
@@ -48,7 +48,7 @@ std::string DescribeMessage(const TMessageRequest &request) {
 std::string TScriptedUi::TStep::Describe() const {
   if (IsDialog)
     return "dialog " + DialogClass;
-  std::string text = MsgDlgTypeName(Box.Type) + " \"" + Box.Text + "\"";
+  std::string text = MsgDlgTypeName(Box.Type) + (PartOnly ? " holding \"" : " \"") + Box.Text + "\"";
   if (CheckButtons)
     text = DescribeMessage(Box);
   return text + " answered " + ModalResultName(Answer);
@@ -85,6 +85,15 @@ TScriptedUi &TScriptedUi::ExpectInformation(std::string text) {
 
 TScriptedUi &TScriptedUi::ExpectError(std::string text) {
   return ExpectMessage(TMsgDlgType::mtError, std::move(text), mrOk);
+}
+
+TScriptedUi &TScriptedUi::ExpectErrorContaining(std::string part) {
+  TStep step;
+  step.Box.Type = TMsgDlgType::mtError;
+  step.Box.Text = std::move(part);
+  step.PartOnly = true;
+  step.Answer = mrOk;
+  return AddMessageStep(std::move(step));
 }
 
 TScriptedUi &TScriptedUi::ExpectWarning(std::string text, TModalResult answer) {
@@ -130,7 +139,9 @@ bool TScriptedUi::TakeStep(const std::string &actual, TStep &step) {
 }
 
 bool TScriptedUi::Matches(const TStep &step, const TMessageRequest &request) const {
-  if (step.IsDialog || step.Box.Type != request.Type || step.Box.Text != request.Text)
+  if (step.IsDialog || step.Box.Type != request.Type)
+    return false;
+  if (step.PartOnly ? request.Text.find(step.Box.Text) == std::string::npos : step.Box.Text != request.Text)
     return false;
   return !step.CheckButtons ||
          (step.Box.Buttons == request.Buttons && step.Box.HelpContext == request.HelpContext);

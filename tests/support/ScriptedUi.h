@@ -35,10 +35,13 @@ public:
   TScriptedUi &ExpectMessage(TMsgDlgType type, std::string text, TModalResult answer);
   // The same, and the box's buttons and help context must be exactly these.
   TScriptedUi &ExpectMessage(const TMessageRequest &box, TModalResult answer);
-  TScriptedUi &ExpectInformation(std::string text);                         // answered OK
-  TScriptedUi &ExpectError(std::string text);                               // answered OK
+  TScriptedUi &ExpectInformation(std::string text); // answered OK
+  TScriptedUi &ExpectError(std::string text);       // answered OK
   TScriptedUi &ExpectWarning(std::string text, TModalResult answer);
   TScriptedUi &ExpectConfirmation(std::string text, TModalResult answer);
+  // An error box whose text holds part, for a text that also holds what changes from run to run
+  // (a time, say); answered OK.
+  TScriptedUi &ExpectErrorContaining(std::string part);
 
   // Reports every expected box or dialog that has not come, and forgets them.
   void Verify();
@@ -49,8 +52,8 @@ public:
   std::vector<TMessageRequest> MessagesShown;
   std::vector<int> HelpShown;
   std::vector<std::string> InstanceKeys;
-  int BusyDepth = 0;      // hourglasses shown and not yet taken away
-  int BusyCount = 0;      // hourglasses shown in all
+  int BusyDepth = 0; // hourglasses shown and not yet taken away
+  int BusyCount = 0; // hourglasses shown in all
   int ClipboardWrites = 0;
   std::string Clipboard;
   bool OtherInstanceRunning = false; // what IsFirstInstance finds
@@ -77,6 +80,7 @@ private:
     bool IsDialog = false;
     TMessageRequest Box;
     bool CheckButtons = false;
+    bool PartOnly = false; // Box.Text is a part of the text
     TModalResult Answer = mrNone;
     std::string DialogClass;
     TDialogAnswer DialogAnswer;

@@ -356,6 +356,33 @@ TEST(SheetStructure, AChartSheetKeepsItsPlaceAmongTheTabs) {
   }
 }
 
+// A name of the chart sheet itself: the host keeps it for the chart sheet, which it does not
+// model, so it stands for nothing on the worksheets and is saved where the chart sheet now is.
+TEST(SheetStructure, AChartSheetsOwnNameStaysWithIt) {
+  const std::string plain = WithChartSheet(0);
+  const TXlsxPackage package("c.xlsx", plain);
+  std::string workbook = package.Read("xl/workbook.xml");
+  workbook.replace(workbook.find("</definedNames>"), 0,
+                   "<definedName name=\"Shown\" localSheetId=\"1\">Notes!$A$1</definedName>");
+  auto book = LoadWorkbookBytes("c.xlsx", package.Write({{"xl/workbook.xml", workbook}}, {}));
+  ASSERT_EQ(book->Names.size(), 3u);
+  EXPECT_EQ(book->Names.back().LocalSheet, ChartSheetName(1));
+  book->SetFormula(0, At("B1"), "Shown*3"); // as a name that does not exist, not Notes!A1 * 3
+  book->SetFormula(0, At("B2"), "Nowhere*3");
+  EXPECT_EQ(CellAt(*book, 0, "B1").Value, CellAt(*book, 0, "B2").Value);
+  EXPECT_NE(CellAt(*book, 0, "B1").Value, TValue::MakeNumber(6));
+  std::vector<std::string> warnings;
+  CopySheet(*book, 0, "Data (2)", warnings);
+  const std::string bytes = WorkbookBytes(*book, "c.xlsx");
+  VerifyPackage("c.xlsx", bytes);
+  EXPECT_EQ(Tabs(bytes), "[Data]{Data!$A$1} Data (2){'Data (2)'!$A$1} Chart{Notes!$A$1} Notes{Notes!$A$1}");
+  const auto again = LoadWorkbookBytes("c.xlsx", bytes);
+  std::vector<int> sheets;
+  for (const TDefinedName &name : again->Names)
+    sheets.push_back(name.LocalSheet);
+  EXPECT_EQ(sheets, (std::vector<int>{0, 2, ChartSheetName(2), 1}));
+}
+
 // The sheet made active is the active tab of the saved file, and only its view says it is selected:
 // the parts of the sheets not otherwise changed differ from the file's in that flag alone.
 TEST(SheetStructure, TheSheetMadeActiveIsTheSavedActiveTab) {
@@ -425,6 +452,37 @@ TEST(SheetStructure, TheSheetMadeActiveIsTheSavedActiveTab) {
       EXPECT_EQ(restored, before.Read(part));
     }
     EXPECT_EQ(LoadWorkbookBytes("c.xlsx", bytes)->ActiveSheet, c.Active);
+  }
+}
+
+// A formula of the copied sheet that names its own sheet names the copy in the copy, and follows
+// the copy's cells; one naming another sheet stays.
+TEST(SheetStructure, ACopysFormulasNamingTheirOwnSheetReferToTheCopy) {
+  TWorkbook book;
+  book.AddSheet("Data");
+  book.AddSheet("Other");
+  book.SetValue(0, At("A1"), TValue::MakeNumber(2));
+  book.SetValue(1, At("A1"), TValue::MakeNumber(7));
+  struct Case {
+    const char *Cell, *Formula, *OnCopy;
+    double Original, Copy; // the values once the copy's A1 is 5
+  };
+  const Case cases[] = {
+      {"B1", "Data!A1*10", "'Data (2)'!A1*10", 20, 50},
+      {"B2", "SUM(data!$A$1:A1)+Other!A1", "SUM('Data (2)'!$A$1:A1)+Other!A1", 9, 12},
+      {"B3", "A1+1", "A1+1", 3, 6},
+  };
+  for (const Case &c : cases)
+    book.SetFormula(0, At(c.Cell), c.Formula);
+  std::vector<std::string> warnings;
+  const int copy = CopySheet(book, 0, "Data (2)", warnings);
+  book.SetValue(copy, At("A1"), TValue::MakeNumber(5));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Formula);
+    EXPECT_EQ(CellAt(book, 0, c.Cell).Formula, c.Formula);
+    EXPECT_EQ(CellAt(book, copy, c.Cell).Formula, c.OnCopy);
+    EXPECT_EQ(CellAt(book, 0, c.Cell).Value, TValue::MakeNumber(c.Original));
+    EXPECT_EQ(CellAt(book, copy, c.Cell).Value, TValue::MakeNumber(c.Copy));
   }
 }
 

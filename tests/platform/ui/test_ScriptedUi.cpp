@@ -22,8 +22,8 @@ TEST(ScriptedUi, ExpectedBoxesAreAnsweredInOrder) {
       .ExpectInformation("Operation Aborted: File name already in use!");
 
   EXPECT_EQ(mrYes, MessageDlg("Delete Gold ?", TMsgDlgType::mtConfirmation, mbYesNo));
-  EXPECT_EQ(mrCancel, MessageDlg("Do you want to save the changes you made?",
-                                 TMsgDlgType::mtWarning, mbYesNoCancel));
+  EXPECT_EQ(mrCancel,
+            MessageDlg("Do you want to save the changes you made?", TMsgDlgType::mtWarning, mbYesNoCancel));
   ShowMessage("Operation Aborted: File name already in use!");
 
   EXPECT_TRUE(r.Ui.AllDone());
@@ -67,10 +67,37 @@ TEST(ScriptedUi, UnexpectedOrMismatchedBoxFailsAtOnceWithTheSafestAnswer) {
   }
 }
 
+// A text that begins with the time of day is matched by the rest; the kind of box still counts.
+TEST(ScriptedUi, AnErrorIsMatchedByAPartOfItsText) {
+  struct Case {
+    TMsgDlgType Type;
+    const char *Text;
+    const char *Failure; // none when the box matches
+  };
+  const Case cases[] = {
+      {TMsgDlgType::mtError, "10:04:59\r\nCannot open local data :/d\r\nExiting !!", nullptr},
+      {TMsgDlgType::mtError, "Cannot open local data :/d", nullptr},
+      {TMsgDlgType::mtError, "10:04:59\r\nCannot open local data :/e\r\nExiting !!",
+       "expected error holding \"Cannot open local data :/d\" answered OK, got error \"10:04:59\r\nCannot "
+       "open "
+       "local data :/e\r\nExiting !!\" [OK]"},
+      {TMsgDlgType::mtWarning, "Cannot open local data :/d",
+       "expected error holding \"Cannot open local data :/d\" "
+       "answered OK, got warning \"Cannot open local data :/d\" [OK]"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Text);
+    TRecordedUi r;
+    r.Ui.ExpectErrorContaining("Cannot open local data :/d");
+    MessageDlg(c.Text, c.Type, mbOK);
+    r.Ui.Verify();
+    EXPECT_EQ(c.Failure ? std::vector<std::string>{c.Failure} : std::vector<std::string>{}, r.Failures);
+  }
+}
+
 TEST(ScriptedUi, ExactBoxChecksButtonsAndHelpContext) {
   TRecordedUi r;
-  r.Ui.ExpectMessage(TMessageRequest{"Save?", TMsgDlgType::mtWarning, mbYesNoCancel | mbHelp, 4000},
-                     mrNo);
+  r.Ui.ExpectMessage(TMessageRequest{"Save?", TMsgDlgType::mtWarning, mbYesNoCancel | mbHelp, 4000}, mrNo);
   r.Ui.ExpectMessage(TMessageRequest{"Save?", TMsgDlgType::mtWarning, mbYesNoCancel, 0}, mrNo);
   EXPECT_EQ(mrNo, MessageDlg("Save?", TMsgDlgType::mtWarning, mbYesNoCancel | mbHelp, 4000));
   EXPECT_TRUE(r.Failures.empty());

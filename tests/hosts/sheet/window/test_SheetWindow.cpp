@@ -8,24 +8,25 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
 #include "Application.h"
-#include "com/ObjectCreation.h"
 #include "QtTestUi.h"
+#include "com/ObjectCreation.h"
 #include "sheet/WorkbookFile.h"
 
 #include "../../../support/Keyboard.h"
-#include "../../../support/SharedPackets.h"
 #include "../../../support/RegistryScope.h"
+#include "../../../support/SharedPackets.h"
 #include "../../../support/TempFolder.h"
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,9 @@ namespace {
 using keyboard::Press;
 using keyboard::Type;
 
-std::string Str(const QString &text) { return text.toStdString(); }
+std::string Str(const QString &text) {
+  return text.toStdString();
+}
 
 // Enter in a cell's editor: the grid takes the text once the event loop has run.
 void Enter() {
@@ -60,7 +63,9 @@ protected:
     unsetenv("VALUTRIX_CLASSES_REGISTRY");
   }
 
-  std::string Shown(int row, int col) { return Str(FWindow->grdCells->model()->index(row, col).data().toString()); }
+  std::string Shown(int row, int col) {
+    return Str(FWindow->grdCells->model()->index(row, col).data().toString());
+  }
   std::string Current() { return Str(FWindow->lblCell->text()); }
 
   TempFolder FFolder;
@@ -78,7 +83,8 @@ TEST_F(SheetWindowTest, ShowsTheWorkbookThroughItsFormats) {
   EXPECT_EQ(Shown(1, 2), "21.00%");
   EXPECT_EQ(Shown(1, 4), "December 31, 1998");
   EXPECT_EQ(Shown(3, 1), "-$75.50");
-  EXPECT_EQ(FWindow->grdCells->model()->index(3, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(FWindow->grdCells->model()->index(3, 1).data(Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::red));
 }
 
 TEST_F(SheetWindowTest, TypingAFormulaRecalculatesAndUndoRestores) {
@@ -174,7 +180,8 @@ protected:
     QMenu *menu = tools->menu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
     ASSERT_EQ(Str(menu->actions().value(0)->text()), "Convert with Valutrix...");
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().value(0)).center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(menu->actions().value(0)).center());
   }
 
   // The user's choices in the add-in's options dialog, OK clicked; then, for an insertion, the
@@ -218,11 +225,20 @@ TEST_F(SheetConvertTest, EachModeFromTheToolsMenuAndUndoTakesTheRunBack) {
     std::vector<ShownCell> Cells;
   };
   const Case cases[] = {
-      {"Convert Selection", {}, {"Prices", "Notes"}, 0,
+      {"Convert Selection",
+       {},
+       {"Prices", "Notes"},
+       0,
        {{1, 1, "DM 248.34"}, {2, 1, "DM869.19"}, {3, 1, "-DM187.50"}, {4, 1, "930.03"}, {1, 3, "DM 300.49"}}},
-      {"Create New Sheet", {}, {"Prices", "Prices DM", "Notes"}, 1,
+      {"Create New Sheet",
+       {},
+       {"Prices", "Prices DM", "Notes"},
+       1,
        {{1, 1, "DM 248.34"}, {1, 3, "DM 300.49"}, {1, 2, "21.00%"}}},
-      {"Insert A New Row/Column", Qt::Key_Return, {"Prices", "Notes"}, 0,
+      {"Insert A New Row/Column",
+       Qt::Key_Return,
+       {"Prices", "Notes"},
+       0,
        {{1, 1, "IR£ 100.00"}, {1, 2, "DM 248.34"}, {4, 2, "930.03"}, {1, 3, "21.00%"}, {1, 4, "IR£ 121.00"}}},
   };
   for (const Case &c : cases) {
@@ -254,6 +270,29 @@ TEST_F(SheetConvertTest, EachModeFromTheToolsMenuAndUndoTakesTheRunBack) {
   }
 }
 
+// A load of the add-in's data that failed (its folder away) is tried again on the next run: the
+// user is told why the first failed (the text begins with the time, so only the rest is matched),
+// and once the folder is back the next run converts.
+TEST_F(SheetConvertTest, TheDataAreLoadedAgainAfterALoadThatFailed) {
+  const std::string data = FFolder.File("data");
+  std::filesystem::rename(data, data + ".away");
+  FUi.ExpectErrorContaining("\r\n\r\nError :\r\n\r\nCannot open local data :" + data);
+  ClickConvert();
+  FUi.Verify();
+  ASSERT_EQ(1u, FUi.MessagesShown.size());
+  EXPECT_TRUE(FUi.MessagesShown[0].Text.ends_with("\r\n\r\nExiting !!")) << FUi.MessagesShown[0].Text;
+  std::filesystem::rename(data + ".away", data);
+  FWindow->grdCells->setFocus();
+  Press(Qt::Key_Home, Qt::ControlModifier);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Right); // B2
+  ExpectOptions("Deutsche Mark", "Convert Selection");
+  ClickConvert();
+  FUi.Verify();
+  EXPECT_EQ("DM 248.34", Shown(1, 1));
+  EXPECT_TRUE(FWindow->actUndo->isEnabled());
+}
+
 // A text file holds one sheet: the user is told so, and nothing changes.
 TEST_F(SheetConvertTest, ANewSheetIsRefusedForATextFile) {
   const std::string csv = FFolder.File("orders.csv");
@@ -261,8 +300,9 @@ TEST_F(SheetConvertTest, ANewSheetIsRefusedForATextFile) {
   FWindow->OpenFile(csv);
   FWindow->grdCells->setFocus();
   ExpectOptions("Deutsche Mark", "Create New Sheet");
-  FUi.ExpectError("A comma-separated text file holds one sheet, so \"Create New Sheet\" cannot be used for it. "
-                  "Save the workbook as an .xlsx workbook first.");
+  FUi.ExpectError(
+      "A comma-separated text file holds one sheet, so \"Create New Sheet\" cannot be used for it. "
+      "Save the workbook as an .xlsx workbook first.");
   ClickConvert();
   FUi.Verify();
   EXPECT_EQ(std::vector<std::string>{"orders"}, Tabs());
