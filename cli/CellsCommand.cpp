@@ -105,7 +105,7 @@ void PrintCell(std::ostream &out, const TWorkbook &book, const TSheet &sheet, TC
 int RunCellsCommand(TCommandContext &ctx) {
   int status = ExitOk;
   const std::optional<TCellsArgs> parsed =
-      ParseCommandArgs(ctx, "valutrix cells", Usage, status, [&] { return ParseArgs(ctx.Args); });
+      ParseCommandArgs(ctx, "cells", Usage, status, [&] { return ParseArgs(ctx.Args); });
   if (!parsed)
     return status;
   const TCellsArgs &args = *parsed;

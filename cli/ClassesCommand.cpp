@@ -1,5 +1,7 @@
 #include "ClassesCommand.h"
 
+#include "CommandArgs.h"
+
 #include "com/Registration.h"
 
 #include <ostream>
@@ -14,14 +16,9 @@ constexpr const char *ClassesUsage =
 } // namespace
 
 int RunClassesCommand(TCommandContext &ctx) {
-  if (WantsHelp(ctx)) {
-    ctx.Out << ClassesUsage;
-    return ExitOk;
-  }
-  if (!ctx.Args.empty()) {
-    ctx.Err << ClassesUsage;
-    return ExitUsage;
-  }
+  int status = ExitOk;
+  if (!ParseCommandArgs(ctx, "classes", ClassesUsage, status, [&] { return ReadPlainArgs(ctx.Args, 0, 0, ""); }))
+    return status;
   try {
     for (const auto &cls : RegisteredClasses())
       ctx.Out << cls.ProgId << "\t" << cls.Clsid << "\t" << cls.Library << "\n";

@@ -16,8 +16,3 @@ struct TCommandContext {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
-
-// The subcommand was asked only for its help ("--help" or "-h").
-inline bool WantsHelp(const TCommandContext &ctx) {
-  return ctx.Args.size() == 1 && (ctx.Args[0] == "--help" || ctx.Args[0] == "-h");
-}

@@ -10,35 +10,12 @@
 #include <ostream>
 
 #include "Command.h"
+#include "CommandArgs.h"
 #include "dmuNumisel.h"
 
 int RunModesCommand(TCommandContext &ctx);
 int RunUnitsCommand(TCommandContext &ctx);
 int RunSettingsCommand(TCommandContext &ctx);
-
-// Wrong arguments: the subcommand prints the reason and its usage and exits 2.
-class EUsageError : public Exception {
-public:
-  using Exception::Exception;
-};
-
-// Reads a subcommand's arguments with parse. Wrong usage prints "NAME: reason" and the usage (exit
-// status 2 in status); "--help" prints the usage (status 0). Either way no arguments come back.
-template <class Parse>
-auto ParseCommandArgs(TCommandContext &ctx, const char *name, const char *usage, int &status, Parse parse)
-    -> std::optional<decltype(parse())> {
-  try {
-    auto args = parse();
-    if (!args.Help)
-      return args;
-    ctx.Out << usage;
-    status = ExitOk;
-  } catch (const EUsageError &e) {
-    ctx.Err << name << ": " << e.Message() << "\n" << usage;
-    status = ExitUsage;
-  }
-  return std::nullopt;
-}
 
 // A mode file name asked for that is not in the mode list.
 class EUnknownMode : public Exception {

@@ -223,7 +223,7 @@ int ConvertDocument(const TDocumentArgs &args, std::ostream &out) {
 int RunDocumentCommand(TCommandContext &ctx) {
   int status = ExitOk;
   const std::optional<TDocumentArgs> parsed =
-      ParseCommandArgs(ctx, "valutrix document", Usage, status, [&] { return ParseArguments(ctx.Args); });
+      ParseCommandArgs(ctx, "document", Usage, status, [&] { return ParseArguments(ctx.Args); });
   if (!parsed)
     return status;
   const TDocumentArgs &args = *parsed;

@@ -1,10 +1,11 @@
 #include "FileCommands.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "ClientDataSet.h"
+#include "sysutils/AtomicFile.h"
+#include "CommandArgs.h"
 #include "TableJson.h"
 
 namespace {
@@ -19,30 +20,17 @@ constexpr const char *PackUsage =
     "Writes the table described by IN.json (the form 'valutrix dump' prints) as a data packet OUT,\n"
     "in XML when OUT ends in \".xml\". OUT is replaced atomically.\n";
 
-bool ReadWholeFile(const std::string &path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return !in.bad();
-}
-
 } // namespace
 
 int RunDumpCommand(TCommandContext &ctx) {
-  if (WantsHelp(ctx)) {
-    ctx.Out << DumpUsage;
-    return ExitOk;
-  }
-  if (ctx.Args.size() != 1 || ctx.Args[0].empty() || ctx.Args[0][0] == '-') {
-    ctx.Err << DumpUsage;
-    return ExitUsage;
-  }
+  int status = ExitOk;
+  const auto args =
+      ParseCommandArgs(ctx, "dump", DumpUsage, status, [&] { return ReadPlainArgs(ctx.Args, 1, 1, "FILE"); });
+  if (!args)
+    return status;
   try {
     TClientDataSet table;
-    table.LoadFromFile(ctx.Args[0]);
+    table.LoadFromFile(args->Names[0]);
     std::ostringstream json;
     WriteTableJson(table, json);
     ctx.Out << json.str();
@@ -54,24 +42,16 @@ int RunDumpCommand(TCommandContext &ctx) {
 }
 
 int RunPackCommand(TCommandContext &ctx) {
-  if (WantsHelp(ctx)) {
-    ctx.Out << PackUsage;
-    return ExitOk;
-  }
-  if (ctx.Args.size() != 2) {
-    ctx.Err << PackUsage;
-    return ExitUsage;
-  }
-  const std::string &in = ctx.Args[0];
-  std::string text;
-  if (!ReadWholeFile(in, text)) {
-    ctx.Err << "valutrix pack: cannot read " << in << "\n";
-    return ExitFailure;
-  }
+  int status = ExitOk;
+  const auto args = ParseCommandArgs(ctx, "pack", PackUsage, status,
+                                     [&] { return ReadPlainArgs(ctx.Args, 2, 2, "IN.json and OUT"); });
+  if (!args)
+    return status;
+  const std::string &in = args->Names[0];
   try {
     TClientDataSet table;
-    ReadTableJson(ParseJson(text), table);
-    table.SaveToFile(ctx.Args[1]);
+    ReadTableJson(ParseJson(ReadWholeFile(in)), table);
+    table.SaveToFile(args->Names[1]);
     return ExitOk;
   } catch (const Exception &e) {
     ctx.Err << "valutrix pack: " << in << ": " << e.Message() << "\n";

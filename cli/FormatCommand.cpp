@@ -1,7 +1,7 @@
 // valutrix format: the spreadsheet host's number formats on the command line. Grammar of the
 // arguments:
 //   format { OPTION } CODE { OPTION } [ "--" ] { VALUE }
-//   OPTION = "--1904" | "--json" | "--help"
+//   OPTION = "--1904" | "--json" | "--help" | "-h"
 // Before "--" every argument that begins with '-' is an option, so a negative value (or a code
 // that begins with '-') follows "--". A VALUE written as a JSON number (1.5, -2e-3) is a number;
 // anything else is a text.
@@ -51,7 +51,7 @@ TFormatArgs ParseArguments(const std::vector<std::string> &args) {
         parsed.Date1904 = true;
       else if (arg == "--json")
         parsed.Json = true;
-      else if (arg == "--help")
+      else if (IsHelpOption(arg))
         parsed.Help = true;
       else
         throw EUsageError("unknown option " + arg + " (a negative value follows --)");
@@ -95,22 +95,18 @@ void PrintShown(std::ostream &out, const TValue &value, const std::string &arg, 
 } // namespace
 
 int RunFormatCommand(TCommandContext &ctx) {
-  TFormatArgs args;
   std::vector<TValue> values;
-  try {
-    args = ParseArguments(ctx.Args);
-    for (const std::string &arg : args.Values)
-      values.push_back(ReadValue(arg));
-  } catch (const EUsageError &e) {
-    ctx.Err << "format: " << e.Message() << "\n" << Usage;
-    return ExitUsage;
-  }
-  if (args.Help) {
-    ctx.Out << Usage;
-    return ExitOk;
-  }
-  TNumberFormat format = TNumberFormat::General();
   int status = ExitOk;
+  const auto parsed = ParseCommandArgs(ctx, "format", Usage, status, [&] {
+    TFormatArgs read = ParseArguments(ctx.Args);
+    for (const std::string &arg : read.Values)
+      values.push_back(ReadValue(arg));
+    return read;
+  });
+  if (!parsed)
+    return status;
+  const TFormatArgs &args = *parsed;
+  TNumberFormat format = TNumberFormat::General();
   try {
     format = TNumberFormat::Parse(*args.Code);
   } catch (const EFormatCodeError &e) {

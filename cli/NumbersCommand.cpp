@@ -1,6 +1,6 @@
 // valutrix numbers: the recognizer on the command line. Grammar of the arguments:
 //   numbers { OPTION } [ "--" ] [ TEXT | "-" ]
-//   OPTION = "--decimal" C | "--thousands" C | "--backward" | "--superscript" WHICH | "--help"
+//   OPTION = "--decimal" C | "--thousands" C | "--backward" | "--superscript" WHICH | "--help" | "-h"
 //   WHICH  = "all" | "none" | POSITION { "," POSITION }     (1-based positions, as the recognizer
 //                                                            reports them to its superscript check)
 // C is one character. Without TEXT, or with "-", the text is read from standard input. A text
@@ -13,6 +13,7 @@
 #include <set>
 
 #include "AmtParserNumbersU.h"
+#include "CommandArgs.h"
 #include "Encoding.h"
 #include "FloatParse.h"
 #include "Json.h"
@@ -31,11 +32,6 @@ const char *const Usage =
     "                       comma-separated list of 1-based positions (default: all)\n"
     "Exit status: 0 done, 1 unreadable text or a number beyond range, 2 wrong usage.\n";
 
-class EUsage : public Exception {
-public:
-  using Exception::Exception;
-};
-
 struct TNumbersOptions {
   char32_t Decimal = U'.';
   char32_t Thousands = U',';
@@ -48,10 +44,10 @@ struct TNumbersOptions {
 char32_t SeparatorArgument(const std::string &option, const std::string &value) {
   const std::u32string chars = Utf8ToU32(value);
   if (chars.size() != 1 || chars[0] == U'\uFFFD')
-    throw EUsage(option + " wants one character, not \"" + value + "\"");
+    throw EUsageError(option + " wants one character, not \"" + value + "\"");
   const char32_t c = chars[0];
   if (AmtIsDigit(c) || c == U'+' || c == U'-' || c == U' ' || c == 10 || c == 7 || c == 0)
-    throw EUsage(option + " cannot be a digit, a sign, a space or a control character");
+    throw EUsageError(option + " cannot be a digit, a sign, a space or a control character");
   return c;
 }
 
@@ -64,7 +60,7 @@ std::set<int> SuperscriptPositions(const std::string &value) {
     int position = 0;
     if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos ||
         !TryStrToInt(item, position) || position < 1)
-      throw EUsage("--superscript wants all, none or a list of positions such as 3,7; not \"" + value + "\"");
+      throw EUsageError("--superscript wants all, none or a list of positions such as 3,7; not \"" + value + "\"");
     positions.insert(position);
     if (comma == std::string::npos)
       return positions;
@@ -77,7 +73,7 @@ TNumbersOptions ParseArguments(const std::vector<std::string> &args) {
   std::size_t i = 0;
   auto value = [&](const std::string &option) -> const std::string & {
     if (i + 1 >= args.size())
-      throw EUsage(option + " wants a value");
+      throw EUsageError(option + " wants a value");
     return args[++i];
   };
   for (; i < args.size(); ++i) {
@@ -86,7 +82,7 @@ TNumbersOptions ParseArguments(const std::vector<std::string> &args) {
       ++i;
       break;
     }
-    if (arg == "--help")
+    if (IsHelpOption(arg))
       options.Help = true;
     else if (arg == "--backward")
       options.Backward = true;
@@ -103,7 +99,7 @@ TNumbersOptions ParseArguments(const std::vector<std::string> &args) {
       else
         options.Superscript = SuperscriptPositions(which);
     } else if (arg.size() > 1 && arg[0] == '-')
-      throw EUsage("unknown option " + arg);
+      throw EUsageError("unknown option " + arg);
     else
       break;
   }
@@ -111,10 +107,10 @@ TNumbersOptions ParseArguments(const std::vector<std::string> &args) {
     if (args[i] != "-")
       options.Text = args[i];
     if (++i < args.size())
-      throw EUsage("one text at most; a text with spaces goes in quotes");
+      throw EUsageError("one text at most; a text with spaces goes in quotes");
   }
   if (options.Decimal == options.Thousands)
-    throw EUsage("the decimal and thousands separators must differ");
+    throw EUsageError("the decimal and thousands separators must differ");
   return options;
 }
 
@@ -169,17 +165,11 @@ int ListNumbers(const TNumbersOptions &options, const std::string &utf8, std::os
 } // namespace
 
 int RunNumbersCommand(TCommandContext &ctx) {
-  TNumbersOptions options;
-  try {
-    options = ParseArguments(ctx.Args);
-  } catch (const EUsage &e) {
-    ctx.Err << "numbers: " << e.Message() << "\n" << Usage;
-    return ExitUsage;
-  }
-  if (options.Help) {
-    ctx.Out << Usage;
-    return ExitOk;
-  }
+  int status = ExitOk;
+  const auto parsed = ParseCommandArgs(ctx, "numbers", Usage, status, [&] { return ParseArguments(ctx.Args); });
+  if (!parsed)
+    return status;
+  const TNumbersOptions &options = *parsed;
   std::string text;
   if (options.Text)
     text = *options.Text;

@@ -1,5 +1,7 @@
 #include "RegisterCommand.h"
 
+#include "CommandArgs.h"
+
 #include "com/ObjectCreation.h"
 #include "com/TypeLibFile.h"
 
@@ -23,21 +25,19 @@ constexpr const char *UnregisterUsage =
 int RunServerRegistration(TCommandContext &ctx, bool unregister) {
   const char *usage = unregister ? UnregisterUsage : RegisterUsage;
   const char *name = unregister ? "unregister" : "register";
-  if (WantsHelp(ctx)) {
-    ctx.Out << usage;
-    return ExitOk;
-  }
-  if (ctx.Args.size() != 1 || ctx.Args[0].empty() || ctx.Args[0][0] == '-') {
-    ctx.Err << usage;
-    return ExitUsage;
-  }
+  int status = ExitOk;
+  const auto args =
+      ParseCommandArgs(ctx, name, usage, status, [&] { return ReadPlainArgs(ctx.Args, 1, 1, "LIB"); });
+  if (!args)
+    return status;
+  const std::string &library = args->Names[0];
   try {
     // A file that is no server library is refused before the loader runs any of its code.
-    const TTypeLibrary lib = ReadTypeLibraryFile(ctx.Args[0]);
+    const TTypeLibrary lib = ReadTypeLibraryFile(library);
     if (unregister)
-      UnregisterServerLibrary(ctx.Args[0]);
+      UnregisterServerLibrary(library);
     else
-      RegisterServerLibrary(ctx.Args[0]);
+      RegisterServerLibrary(library);
     for (const auto &cls : lib.Classes)
       if (cls.Creatable)
         ctx.Out << (unregister ? "unregistered " : "registered ") << lib.Name << "." << cls.Name << " "

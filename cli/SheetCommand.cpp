@@ -223,7 +223,7 @@ int ConvertSheet(const TSheetArgs &args, std::ostream &out, std::ostream &err) {
 int RunSheetCommand(TCommandContext &ctx) {
   int status = ExitOk;
   const std::optional<TSheetArgs> parsed =
-      ParseCommandArgs(ctx, "valutrix sheet", Usage, status, [&] { return ParseArguments(ctx.Args); });
+      ParseCommandArgs(ctx, "sheet", Usage, status, [&] { return ParseArguments(ctx.Args); });
   if (!parsed)
     return status;
   const TSheetArgs &args = *parsed;

@@ -5,6 +5,8 @@
 //              formatting as ranges of the text, where a cell or row end is the two characters 13 7
 #include "TextCommand.h"
 
+#include "CommandArgs.h"
+
 #include "Json.h"
 #include "document/DocumentError.h"
 #include "document/DocumentFile.h"
@@ -103,35 +105,44 @@ std::string Json(const document::PrintedStory &printed) {
   return out + "]}\n";
 }
 
+
+struct TTextArgs {
+  bool Help = false;
+  std::string File;
+  std::string Mode; // "--escaped", "--json" or empty
+};
+
+TTextArgs ParseArguments(const std::vector<std::string> &args) {
+  TTextArgs parsed;
+  for (const std::string &arg : args) {
+    if (IsHelpOption(arg)) {
+      parsed.Help = true;
+    } else if (arg == "--escaped" || arg == "--json") {
+      if (!parsed.Mode.empty())
+        throw EUsageError("--escaped and --json exclude each other");
+      parsed.Mode = arg;
+    } else if (!arg.empty() && arg[0] == '-') {
+      throw EUsageError("unknown option " + arg);
+    } else if (parsed.File.empty()) {
+      parsed.File = arg;
+    } else {
+      throw EUsageError("one file at most");
+    }
+  }
+  if (!parsed.Help && parsed.File.empty())
+    throw EUsageError("wants FILE");
+  return parsed;
+}
+
 } // namespace
 
 int RunTextCommand(TCommandContext &ctx) {
-  std::string file, mode;
-  for (const std::string &arg : ctx.Args) {
-    if (arg == "--help" || arg == "-h") {
-      ctx.Out << Usage;
-      return ExitOk;
-    }
-    if (arg == "--escaped" || arg == "--json") {
-      if (!mode.empty()) {
-        ctx.Err << "valutrix text: --escaped and --json exclude each other\n" << Usage;
-        return ExitUsage;
-      }
-      mode = arg;
-    } else if (!arg.empty() && arg[0] == '-') {
-      ctx.Err << "valutrix text: unknown option " << arg << "\n" << Usage;
-      return ExitUsage;
-    } else if (file.empty()) {
-      file = arg;
-    } else {
-      ctx.Err << "valutrix text: one file at most\n" << Usage;
-      return ExitUsage;
-    }
-  }
-  if (file.empty()) {
-    ctx.Err << Usage;
-    return ExitUsage;
-  }
+  int status = ExitOk;
+  const auto args = ParseCommandArgs(ctx, "text", Usage, status, [&] { return ParseArguments(ctx.Args); });
+  if (!args)
+    return status;
+  const std::string &file = args->File;
+  const std::string &mode = args->Mode;
   try {
     auto doc = document::DocumentFile::Open(file);
     document::PrintedStory printed = document::PrintStory(doc->GetDocument().GetStory());

@@ -1,5 +1,7 @@
 #include "TypeLibCommand.h"
 
+#include "CommandArgs.h"
+
 #include "Json.h"
 #include "com/TypeLibFile.h"
 
@@ -97,16 +99,13 @@ void WriteJson(const TTypeLibrary &lib, std::ostream &out) {
 } // namespace
 
 int RunTypeLibCommand(TCommandContext &ctx) {
-  if (WantsHelp(ctx)) {
-    ctx.Out << TypeLibUsage;
-    return ExitOk;
-  }
-  if (ctx.Args.size() != 1 || ctx.Args[0].empty() || ctx.Args[0][0] == '-') {
-    ctx.Err << TypeLibUsage;
-    return ExitUsage;
-  }
+  int status = ExitOk;
+  const auto args =
+      ParseCommandArgs(ctx, "typelib", TypeLibUsage, status, [&] { return ReadPlainArgs(ctx.Args, 1, 1, "LIB"); });
+  if (!args)
+    return status;
   try {
-    WriteJson(ReadTypeLibraryFile(ctx.Args[0]), ctx.Out);
+    WriteJson(ReadTypeLibraryFile(args->Names[0]), ctx.Out);
     return ExitOk;
   } catch (const Exception &e) {
     ctx.Err << "valutrix typelib: " << e.Message() << "\n";

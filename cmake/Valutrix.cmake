@@ -5,7 +5,7 @@
 function(valutrix_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vx_scripted_ui GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VALUTRIX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VALUTRIX_SHARED_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data/shared"
@@ -46,7 +46,24 @@ function(valutrix_program name library)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${library})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VALUTRIX_INSTALL_DIR})
-  if(COMMAND valutrix_add_version_note)
-    valutrix_add_version_note(${name})
-  endif()
+  valutrix_add_version_note(${name})
+endfunction()
+
+# valutrix_is_form(SOURCE VAR): VAR is true when the unit of SOURCE is a form, that is when its
+# source or its header includes a Qt header; every other unit is Qt-free. Editing either file
+# configures again, so a unit that starts or stops including Qt moves to its library by itself.
+function(valutrix_is_form src var)
+  get_filename_component(dir ${src} DIRECTORY)
+  get_filename_component(unit ${src} NAME_WE)
+  set(found FALSE)
+  foreach(file ${dir}/${unit}.cpp ${dir}/${unit}.h)
+    if(EXISTS ${file})
+      set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+      file(STRINGS ${file} qt_includes REGEX "^#include <Q")
+      if(qt_includes)
+        set(found TRUE)
+      endif()
+    endif()
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
 endfunction()

@@ -9,7 +9,7 @@
 #include "NumiselWorkU.h"
 #include "document/automation/ApplicationObject.h"
 #include "sysutils/Exceptions.h"
-#include "ui/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 
 #include <algorithm>
 #include <ctime>

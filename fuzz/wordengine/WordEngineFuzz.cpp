@@ -8,7 +8,7 @@
 #include "document/TextFile.h"
 #include "document/automation/ApplicationObject.h"
 #include "sysutils/Exceptions.h"
-#include "ui/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 
 #include <cstdint>
 #include <cstdlib>

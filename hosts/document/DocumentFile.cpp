@@ -1,6 +1,6 @@
 #include "document/DocumentFile.h"
 
-#include "dataset/AtomicFile.h"
+#include "sysutils/AtomicFile.h"
 #include "sysutils/TextUtils.h"
 
 namespace document {

@@ -1,7 +1,7 @@
 #include "document/DocxFile.h"
 
-#include "dataset/AtomicFile.h"
-#include "dataset/Utf8Text.h"
+#include "sysutils/AtomicFile.h"
+#include "sysutils/Utf8Text.h"
 #include "document/DocumentError.h"
 #include "document/DocxReader.h"
 #include "document/DocxStyles.h"

@@ -1,6 +1,6 @@
 #include "sheet/WorkbookFile.h"
 
-#include "dataset/AtomicFile.h"
+#include "sysutils/AtomicFile.h"
 #include "sheet/Csv.h"
 #include "sheet/XlsxReader.h"
 #include "sheet/XlsxWriter.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sheet/XlsxPackage.h"
+#include "sysutils/Encoding.h"
 
 namespace {
 
@@ -76,19 +77,6 @@ bool EscapeAt(std::string_view text, std::size_t pos) {
          IsHex(text[pos + 3]) && IsHex(text[pos + 4]) && IsHex(text[pos + 5]) && text[pos + 6] == '_';
 }
 
-void AppendUtf8(std::string &out, unsigned code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
-}
-
 } // namespace
 
 std::string DecodeCellText(std::string_view text) {
@@ -97,7 +85,7 @@ std::string DecodeCellText(std::string_view text) {
   std::string out;
   for (std::size_t pos = 0; pos < text.size();) {
     if (EscapeAt(text, pos)) {
-      AppendUtf8(out, unsigned(std::stoul(std::string(text.substr(pos + 2, 4)), nullptr, 16)));
+      AppendUtf8(out, char32_t(std::stoul(std::string(text.substr(pos + 2, 4)), nullptr, 16)));
       pos += 7;
     } else {
       out += text[pos++];

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ByteCursor.h"
+#include "DataSetErrors.h"
 #include "Encoding.h"
 #include "PacketCodec.h"
 #include "PacketContent.h"

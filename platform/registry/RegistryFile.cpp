@@ -1,5 +1,6 @@
 #include "RegistryFile.h"
 
+#include "sysutils/AtomicFile.h"
 #include "TextUtils.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 // Registry file format (UTF-8 text, one scope per file):
 //
@@ -160,38 +160,6 @@ bool IsUnder(const std::string &path, const std::string &parent) {
   throw ERegistryException(what + " registry file " + fileName + ": " + std::strerror(errno));
 }
 
-void DiscardTemporary(int fd, const std::string &tempName, const std::string &fileName) {
-  const int saved = errno;
-  if (fd >= 0)
-    close(fd);
-  unlink(tempName.c_str());
-  errno = saved;
-  ThrowFileError("Cannot write", fileName);
-}
-
-// Writes all of text to a new temporary file beside fileName, flushed to disk, and returns its
-// name, so that a crash or a full disk never leaves a half-written registry file.
-std::string WriteTemporary(const std::string &fileName, const std::string &text) {
-  std::string tempName = fileName + ".XXXXXX";
-  const int fd = mkstemp(tempName.data());
-  if (fd < 0)
-    ThrowFileError("Cannot create", fileName);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      DiscardTemporary(fd, tempName, fileName);
-    written += static_cast<std::size_t>(n);
-  }
-  if (fsync(fd) != 0)
-    DiscardTemporary(fd, tempName, fileName);
-  if (close(fd) != 0)
-    DiscardTemporary(-1, tempName, fileName);
-  return tempName;
-}
-
 struct FileCloser {
   void operator()(std::FILE *f) const { std::fclose(f); }
 };
@@ -302,12 +270,12 @@ void TRegistryFile::Save(const std::string &fileName) const {
   std::error_code ec;
   if (path.has_parent_path())
     std::filesystem::create_directories(path.parent_path(), ec);
-  const std::string tempName = WriteTemporary(fileName, Serialise());
-  if (std::rename(tempName.c_str(), fileName.c_str()) != 0) {
-    const int saved = errno;
-    unlink(tempName.c_str());
-    errno = saved;
-    ThrowFileError("Cannot replace", fileName);
+  // Written whole beside the old file and renamed over it, so a crash or a full disk never
+  // leaves a half-written registry file; the file keeps its permissions.
+  try {
+    WriteFileAtomically(fileName, Serialise());
+  } catch (const EFileError &e) {
+    throw ERegistryException(e.Message());
   }
 }
 

@@ -5,7 +5,7 @@
 
 using TDateTime = double;
 
-TDateTime Now();
+TDateTime Now(); // the local date and time, read from the clock set (sysutils/Clock.h)
 TDateTime EncodeDate(int year, int month, int day); // EConvertError on an invalid date
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 void DecodeDate(TDateTime value, int &year, int &month, int &day);

@@ -1,8 +1,10 @@
 #pragma once
 // The exception family the product's code raises and catches. Exception carries a message and a
 // help context; EAbort is the silent abort that ends a user operation without a message.
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 class Exception : public std::exception {
 public:
@@ -64,6 +66,23 @@ class EWriteError : public EFileError {
 public:
   using EFileError::EFileError;
 };
+
+// A file whose content breaks its format: names the file, the byte offset and what is wrong:
+//   "Currency.dat: truncated row 11 (field "Font" needs 8 bytes, 4 left) at byte 519"
+class EFileFormatError : public EFileError {
+public:
+  // fileName is the path as given; the message names its last component.
+  EFileFormatError(const std::string &fileName, std::uint64_t offset, std::string_view fault);
+  std::uint64_t Offset() const { return FOffset; }
+  const std::string &Fault() const { return FFault; }
+
+private:
+  std::uint64_t FOffset;
+  std::string FFault;
+};
+
+// The last component of a path, as messages name files.
+std::string BaseFileName(std::string_view path);
 
 // Raises EAbort; the product's "Abort" call.
 [[noreturn]] void Abort();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/FixedClock.h"
 #include "../support/Keyboard.h"
 #include "../support/ModeSelectorAnswer.h"
 #include "../support/RegistryScope.h"
@@ -32,7 +33,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -127,17 +127,14 @@ protected:
     });
   }
 
-  // The load error of the data module, stamped with the time it happens. The time is taken at the
-  // start of a second so that the message, shown a moment later, carries the same one.
+  // The load error of the data module, stamped with the time the clock is stopped at.
   std::string LoadErrorNow() {
-    const std::string before = TimeToStr(Now());
-    while (TimeToStr(Now()) == before)
-      QThread::msleep(2);
-    return TimeToStr(Now()) + "\r\n\r\nError :\r\n\r\nCannot open local data :" + DataDir() +
+    return Clock.TimeText() + "\r\n\r\nError :\r\n\r\nCannot open local data :" + DataDir() +
            "\r\n\r\nExiting !!";
   }
 
   TQtTestUi Ui; // first: the application, the ports and the modal driver
+  FixedClock Clock{EncodeDate(2001, 1, 1) + EncodeTime(9, 30, 15, 0)};
   std::unique_ptr<TfNumisel> Form;
   std::unique_ptr<TfrmCatSelect> Selector;
   std::unique_ptr<TdmEuro> Data;

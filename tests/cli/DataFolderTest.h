@@ -9,6 +9,7 @@
 
 #include "SampleData.h"
 
+#include "../support/FixedClock.h"
 #include "../support/RegistryScope.h"
 #include "../support/TempFolder.h"
 
@@ -19,6 +20,7 @@ protected:
     PackSampleFolder(Sample);
   }
 
+  FixedClock FClock{EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 58, 0)};
   TempFolder FRoot;
   RegistryScope FRegistry{FRoot.File("machine.reg"), FRoot.File("user.reg")};
   const std::string Fixtures = FRoot.File("fixtures");

@@ -20,7 +20,8 @@ inline void PackSampleFolder(const std::string &folder) {
   }
 }
 
-// What a subcommand writes on stderr when the data module cannot load the folder.
-inline std::string LoadErrorText(const std::string &time, const std::string &localPath) {
-  return time + "\r\n\r\nError :\r\n\r\nCannot open local data :" + localPath + "\r\n\r\nExiting !!\n";
+// What a subcommand writes on stderr when the data module cannot load the folder, at the time
+// the clock of DataFolderTest is stopped at.
+inline std::string LoadErrorText(const std::string &localPath) {
+  return "23:59:58\r\n\r\nError :\r\n\r\nCannot open local data :" + localPath + "\r\n\r\nExiting !!\n";
 }

@@ -149,13 +149,9 @@ TEST_F(ConvertCommandTest, NoResultExitsOneWithTheReason) {
 TEST_F(ConvertCommandTest, AnUnloadableDataFolderIsALoadError) {
   const std::string empty = FRoot.File("empty");
   fs::create_directories(empty);
-  const std::string before = TimeToStr(Now());
   TCommandRun run = RunCommand(RunConvertCommand, {"1", "Euro", "Euro", "--data", empty});
-  const std::string after = TimeToStr(Now());
   EXPECT_EQ(run.Status, ExitFailure);
-  if (run.Err != LoadErrorText(after, empty)) {
-    EXPECT_EQ(run.Err, LoadErrorText(before, empty));
-  }
+  EXPECT_EQ(run.Err, LoadErrorText(empty));
 }
 
 TEST_F(ConvertCommandTest, HelpAndUsageErrors) {
@@ -166,28 +162,28 @@ TEST_F(ConvertCommandTest, HelpAndUsageErrors) {
   };
   const Case cases[] = {
       {{"--help"}, ExitOk, "usage: valutrix convert [OPTIONS] [--] AMOUNT FROM TO"},
-      {{}, ExitUsage, "convert: wants AMOUNT FROM TO"},
-      {{"1", "Euro"}, ExitUsage, "convert: wants AMOUNT FROM TO"},
-      {{"1", "Euro", "Euro", "Euro"}, ExitUsage, "convert: wants AMOUNT FROM TO"},
+      {{}, ExitUsage, "valutrix convert: wants AMOUNT FROM TO"},
+      {{"1", "Euro"}, ExitUsage, "valutrix convert: wants AMOUNT FROM TO"},
+      {{"1", "Euro", "Euro", "Euro"}, ExitUsage, "valutrix convert: wants AMOUNT FROM TO"},
       {{"1", "Euro", "Euro", "--decimals", "19"},
        ExitUsage,
-       "convert: --decimals wants a number of places from 0 to 18, not \"19\""},
+       "valutrix convert: --decimals wants a number of places from 0 to 18, not \"19\""},
       {{"1", "Euro", "Euro", "--decimals", "-1"},
        ExitUsage,
-       "convert: --decimals wants a number of places from 0 to 18, not \"-1\""},
-      {{"1", "Euro", "Euro", "--decimals"}, ExitUsage, "convert: --decimals wants a value"},
+       "valutrix convert: --decimals wants a number of places from 0 to 18, not \"-1\""},
+      {{"1", "Euro", "Euro", "--decimals"}, ExitUsage, "valutrix convert: --decimals wants a value"},
       {{"1", "Euro", "Euro", "--separators", ".."},
        ExitUsage,
-       "convert: --separators wants two different characters, the decimal and the thousands separator "
+       "valutrix convert: --separators wants two different characters, the decimal and the thousands separator "
        "(neither a digit, a sign nor a blank), not \"..\""},
       {{"1", "Euro", "Euro", "--separators", "1,"},
        ExitUsage,
-       "convert: --separators wants two different characters, the decimal and the thousands separator "
+       "valutrix convert: --separators wants two different characters, the decimal and the thousands separator "
        "(neither a digit, a sign nor a blank), not \"1,\""},
-      {{"1", "Euro", "Euro", "--pad", "yes"}, ExitUsage, "convert: --pad wants on or off, not \"yes\""},
-      {{"1", "Euro", "Euro", "--style", "4"}, ExitUsage, "convert: --style wants 0, 1, 2 or 3, not \"4\""},
-      {{"1", "Euro", "Euro", "--mode", ""}, ExitUsage, "convert: --mode wants a mode file name"},
-      {{"1", "Euro", "Euro", "--fast"}, ExitUsage, "convert: unknown option --fast"},
+      {{"1", "Euro", "Euro", "--pad", "yes"}, ExitUsage, "valutrix convert: --pad wants on or off, not \"yes\""},
+      {{"1", "Euro", "Euro", "--style", "4"}, ExitUsage, "valutrix convert: --style wants 0, 1, 2 or 3, not \"4\""},
+      {{"1", "Euro", "Euro", "--mode", ""}, ExitUsage, "valutrix convert: --mode wants a mode file name"},
+      {{"1", "Euro", "Euro", "--fast"}, ExitUsage, "valutrix convert: unknown option --fast"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

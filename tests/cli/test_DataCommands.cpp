@@ -137,14 +137,10 @@ TEST_F(DataCommandsTest, FailuresExitOneWithTheReason) {
   fs::create_directories(empty);
   using TRun = int (*)(TCommandContext &);
   for (TRun run : {RunModesCommand, RunUnitsCommand, RunSettingsCommand}) {
-    const std::string before = TimeToStr(Now());
     TCommandRun result = RunCommand(run, {"--data", empty});
-    const std::string after = TimeToStr(Now());
     EXPECT_EQ(result.Status, ExitFailure);
     EXPECT_EQ(result.Out, "");
-    if (result.Err != LoadErrorText(after, empty)) {
-      EXPECT_EQ(result.Err, LoadErrorText(before, empty));
-    }
+    EXPECT_EQ(result.Err, LoadErrorText(empty));
   }
   TCommandRun unknown = RunCommand(RunUnitsCommand, {"--data", Fixtures, "Gold"});
   EXPECT_EQ(unknown.Status, ExitFailure);
@@ -163,12 +159,12 @@ TEST_F(DataCommandsTest, HelpAndUsageErrors) {
       {RunModesCommand, {"--help"}, ExitOk, "usage: valutrix modes [--data DIR]"},
       {RunUnitsCommand, {"-h"}, ExitOk, "usage: valutrix units [--data DIR] [FILENAME]"},
       {RunSettingsCommand, {"--help"}, ExitOk, "usage: valutrix settings [--data DIR] [FILENAME]"},
-      {RunModesCommand, {"Currency"}, ExitUsage, "modes: unexpected argument Currency"},
-      {RunModesCommand, {"--data"}, ExitUsage, "modes: --data wants a folder"},
-      {RunUnitsCommand, {"--data", ""}, ExitUsage, "units: --data wants a folder"},
-      {RunUnitsCommand, {"--verbose"}, ExitUsage, "units: unknown option --verbose"},
-      {RunUnitsCommand, {"Currency", "Length"}, ExitUsage, "units: unexpected argument Length"},
-      {RunSettingsCommand, {"--", ""}, ExitUsage, "settings: the mode file name is empty"},
+      {RunModesCommand, {"Currency"}, ExitUsage, "valutrix modes: unexpected argument Currency"},
+      {RunModesCommand, {"--data"}, ExitUsage, "valutrix modes: --data wants a folder"},
+      {RunUnitsCommand, {"--data", ""}, ExitUsage, "valutrix units: --data wants a folder"},
+      {RunUnitsCommand, {"--verbose"}, ExitUsage, "valutrix units: unknown option --verbose"},
+      {RunUnitsCommand, {"Currency", "Length"}, ExitUsage, "valutrix units: unexpected argument Length"},
+      {RunSettingsCommand, {"--", ""}, ExitUsage, "valutrix settings: the mode file name is empty"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.firstLine);

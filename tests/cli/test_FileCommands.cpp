@@ -130,9 +130,10 @@ TEST_F(FileCommands, UsageAndHelp) {
   TCommandRun help = RunCommand(RunPackCommand, {"--help"});
   EXPECT_EQ(help.Status, ExitOk);
   EXPECT_EQ(help.Out.rfind("usage: valutrix pack IN.json OUT", 0), 0u);
-  TCommandRun missing = RunCommand(RunPackCommand, {(FDir / "none.json").string(), "out.dat"});
+  const std::string none = (FDir / "none.json").string();
+  TCommandRun missing = RunCommand(RunPackCommand, {none, "out.dat"});
   EXPECT_EQ(missing.Status, ExitFailure);
-  EXPECT_NE(missing.Err.find("cannot read"), std::string::npos);
+  EXPECT_EQ(missing.Err, "valutrix pack: " + none + ": Cannot open file \"" + none + "\". No such file or directory\n");
 }
 
 } // namespace

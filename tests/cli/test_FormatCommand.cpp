@@ -52,10 +52,10 @@ TEST(FormatCommand, WrongUsageIsRefusedWithTheReasonAndTheUsage) {
     std::string Reason;
   };
   const Case cases[] = {
-      {{}, "format: a format code is needed\n"},
-      {{"0.00", "-5"}, "format: unknown option -5 (a negative value follows --)\n"},
-      {{"--colour", "0"}, "format: unknown option --colour (a negative value follows --)\n"},
-      {{"0", "1e400"}, "format: the value 1e400 lies beyond the range of numbers\n"},
+      {{}, "valutrix format: a format code is needed\n"},
+      {{"0.00", "-5"}, "valutrix format: unknown option -5 (a negative value follows --)\n"},
+      {{"--colour", "0"}, "valutrix format: unknown option --colour (a negative value follows --)\n"},
+      {{"0", "1e400"}, "valutrix format: the value 1e400 lies beyond the range of numbers\n"},
   };
   for (const Case &c : cases) {
     const TCommandRun run = RunCommand(RunFormatCommand, c.Args);

@@ -91,18 +91,18 @@ TEST(NumbersCommand, RefusesWrongUsage) {
     std::string Message;
   };
   const Case cases[] = {
-      {{"--decimal"}, "numbers: --decimal wants a value\n"},
-      {{"--decimal", "ab", "1"}, "numbers: --decimal wants one character, not \"ab\"\n"},
+      {{"--decimal"}, "valutrix numbers: --decimal wants a value\n"},
+      {{"--decimal", "ab", "1"}, "valutrix numbers: --decimal wants one character, not \"ab\"\n"},
       {{"--thousands", "5", "1"},
-       "numbers: --thousands cannot be a digit, a sign, a space or a control character\n"},
-      {{"--decimal", ",", "1"}, "numbers: the decimal and thousands separators must differ\n"},
+       "valutrix numbers: --thousands cannot be a digit, a sign, a space or a control character\n"},
+      {{"--decimal", ",", "1"}, "valutrix numbers: the decimal and thousands separators must differ\n"},
       {{"--superscript", "1,x", "1"},
-       "numbers: --superscript wants all, none or a list of positions such as 3,7; not \"1,x\"\n"},
+       "valutrix numbers: --superscript wants all, none or a list of positions such as 3,7; not \"1,x\"\n"},
       {{"--superscript", "0", "1"},
-       "numbers: --superscript wants all, none or a list of positions such as 3,7; not \"0\"\n"},
-      {{"--frobnicate"}, "numbers: unknown option --frobnicate\n"},
-      {{"-5"}, "numbers: unknown option -5\n"},
-      {{"1", "2"}, "numbers: one text at most; a text with spaces goes in quotes\n"},
+       "valutrix numbers: --superscript wants all, none or a list of positions such as 3,7; not \"0\"\n"},
+      {{"--frobnicate"}, "valutrix numbers: unknown option --frobnicate\n"},
+      {{"-5"}, "valutrix numbers: unknown option -5\n"},
+      {{"1", "2"}, "valutrix numbers: one text at most; a text with spaces goes in quotes\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Args.front());

@@ -76,8 +76,9 @@ TEST_F(RegisterCommandTest, RefusesWhatIsNoServerLibrary) {
        {VALUTRIX_INSTALL_DIR "/valutrix"},
        ExitFailure,
        "valutrix register: '" VALUTRIX_INSTALL_DIR "/valutrix' carries no type library\n"},
-      {RunRegisterCommand, {}, ExitUsage, ""},
-      {RunRegisterCommand, {"a", "b"}, ExitUsage, ""},
+      {RunRegisterCommand, {}, ExitUsage, "valutrix register: wants LIB\n"},
+      {RunRegisterCommand, {"a", "b"}, ExitUsage, "valutrix register: wants LIB\n"},
+      {RunUnregisterCommand, {"-x"}, ExitUsage, "valutrix unregister: unknown option -x\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Args.empty() ? "" : c.Args[0]);
@@ -86,7 +87,7 @@ TEST_F(RegisterCommandTest, RefusesWhatIsNoServerLibrary) {
     if (c.Status == ExitFailure)
       EXPECT_EQ(run.Err, c.Err);
     else
-      EXPECT_TRUE(run.Err.starts_with("usage: valutrix ")) << run.Err;
+      EXPECT_TRUE(run.Err.starts_with(c.Err + "usage: valutrix ")) << run.Err;
   }
   EXPECT_FALSE(std::filesystem::exists(Folder.File("classes"))); // nothing was written
 }

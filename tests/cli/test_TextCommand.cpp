@@ -91,7 +91,7 @@ TEST(TextCommand, FailuresAndUsage) {
       {{folder.File("none.docx")},
        ExitFailure,
        "valutrix text: Cannot open file \"" + folder.File("none.docx")},
-      {{}, ExitUsage, "usage: valutrix text FILE"},
+      {{}, ExitUsage, "valutrix text: wants FILE\nusage: valutrix text FILE"},
       {{bad, "--json", "--escaped"}, ExitUsage, "valutrix text: --escaped and --json exclude each other\n"},
       {{bad, "--xml"}, ExitUsage, "valutrix text: unknown option --xml\n"},
       {{bad, bad}, ExitUsage, "valutrix text: one file at most\n"},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/Keyboard.h"
+#include "../support/Raises.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -218,12 +219,7 @@ TEST_F(DataModuleFiles, AFileThatIsNoUnitTableIsRefused) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.File);
-    try {
-      Dm.LoadUnits(Folder.File(c.File));
-      ADD_FAILURE() << "loaded";
-    } catch (const EDatabaseError &e) {
-      EXPECT_EQ(c.Message, e.Message());
-    }
+    EXPECT_TRUE(Raises<EDatabaseError>([&] { Dm.LoadUnits(Folder.File(c.File)); }, c.Message));
     EXPECT_FALSE(Dm.cdsData.Active());
   }
   // A unit table whose value is text: the checks and the base change could not work on it.
@@ -232,12 +228,8 @@ TEST_F(DataModuleFiles, AFileThatIsNoUnitTableIsRefused) {
   wrong.FieldDefs().Add("Value", TFieldType::ftString, 20);
   wrong.CreateDataSet();
   wrong.SaveToFile(Folder.File("Wrong.dat"));
-  try {
-    Dm.LoadUnits(Folder.File("Wrong.dat"));
-    ADD_FAILURE() << "loaded";
-  } catch (const EDatabaseError &e) {
-    EXPECT_EQ("Wrong.dat: not a unit table: field \"Value\" is of kind string", e.Message());
-  }
+  EXPECT_TRUE(Raises<EDatabaseError>([&] { Dm.LoadUnits(Folder.File("Wrong.dat")); },
+                                     "Wrong.dat: not a unit table: field \"Value\" is of kind string"));
   EXPECT_THROW(Dm.LoadUnits(Folder.File("broken-truncated-row.dat")), EDataPacketError);
   EXPECT_THROW(Dm.LoadUnits(Folder.File("Missing.dat")), EFOpenError);
 }

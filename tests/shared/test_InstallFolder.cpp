@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Raises.h"
+
 #include <cstdlib>
 #include <optional>
 
@@ -58,13 +60,9 @@ TEST_F(InstallFolderTest, FirstKeyThatOpensGivesThePath) {
 
 TEST_F(InstallFolderTest, MalformedRegistryFileIsReportedNotSkipped) {
   WriteScopes("[Software\\Valutrix]\nPATH=/x\n", "[Software\\Valutrix]\n\"PATH\"=\"/home/me\"\n");
-  try {
-    GetInstallFolder();
-    FAIL() << "no exception";
-  } catch (const ERegistryException &e) {
-    EXPECT_EQ(e.Message(),
-              "Malformed registry file " + FFolder.File("machine") + ", line 2: expected a quoted text");
-  }
+  EXPECT_TRUE(Raises<ERegistryException>([&] { GetInstallFolder(); },
+                                         "Malformed registry file " + FFolder.File("machine") +
+                                             ", line 2: expected a quoted text"));
 }
 
 TEST_F(InstallFolderTest, LookupNeverWritesTheRegistry) {

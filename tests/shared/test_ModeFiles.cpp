@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Raises.h"
+
 #include <string>
 
 namespace {
@@ -26,13 +28,10 @@ TEST(ModeFiles, OnlyPlainNamesAreSafe) {
 
 TEST(ModeFiles, AnUnsafeNameIsRefusedWithAClearMessage) {
   EXPECT_NO_THROW(CheckModeFileName("Length"));
-  try {
-    CheckModeFileName("../x");
-    FAIL() << "no exception";
-  } catch (const EUnsafeFileName &e) {
-    EXPECT_EQ(e.Message(), "Mode file name \"../x\" cannot be used: it must not be empty, \".\" or "
-                           "\"..\", or hold a path separator or a control character");
-  }
+  EXPECT_TRUE(
+      Raises<EUnsafeFileName>([&] { CheckModeFileName("../x"); },
+                              "Mode file name \"../x\" cannot be used: it must not be empty, \".\" or "
+                              "\"..\", or hold a path separator or a control character"));
 }
 
 TEST(ModeFiles, PathsJoinFolderAndNameWithOneSeparator) {

@@ -1,5 +1,6 @@
 #include "dmuNumisel.h"
 
+#include "../support/FixedClock.h"
 #include "GTestReporter.h"
 #include "InstallFolder.h"
 #include "ModeDataFiles.h"
@@ -10,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include "../support/Raises.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,42 +50,27 @@ template <typename Change> TSettings SettingsWith(Change change) {
   return settings;
 }
 
-// The texts of a failed load, as they read in the two seconds around the call.
-std::string LoadErrorText(const std::string &time, const std::string &localPath) {
-  return time + CRLF + CRLF + "Error :" + CRLF + CRLF + "Cannot open local data :" + localPath + CRLF + CRLF +
-         "Exiting !!";
+// The moment every test of this file runs at: 14:05:09 on 12 May 1998.
+const TDateTime TestMoment = EncodeDate(1998, 5, 12) + EncodeTime(14, 5, 9, 0);
+
+// The texts of a failed load at the test's moment.
+std::string LoadErrorText(const std::string &localPath) {
+  return "14:05:09" + CRLF + CRLF + "Error :" + CRLF + CRLF + "Cannot open local data :" + localPath + CRLF +
+         CRLF + "Exiting !!";
 }
 
 template <typename Operation> void ExpectLoadError(Operation operation, const std::string &localPath) {
-  const std::string before = TimeToStr(Now());
-  try {
-    operation();
-    ADD_FAILURE() << "the load did not fail";
-  } catch (const EAmtDataLoadError &e) {
-    const std::string after = TimeToStr(Now());
-    if (e.Message() != LoadErrorText(after, localPath)) {
-      EXPECT_EQ(e.Message(), LoadErrorText(before, localPath));
-    }
-  }
+  EXPECT_TRUE(Raises<EAmtDataLoadError>([&] { operation(); }, LoadErrorText(localPath)));
 }
 
-std::string UsingLocalCopyText(const std::string &time, const std::string &serverFolder) {
-  return time + CRLF + CRLF + "Cannot update data:" + CRLF + CRLF +
+std::string UsingLocalCopyText(const std::string &serverFolder) {
+  return "14:05:09" + CRLF + CRLF + "Cannot update data:" + CRLF + CRLF +
          "Cannot open server data :" + serverFolder + CRLF + CRLF + "Using local copy";
-}
-
-// Waits, when the clock is close to the next second, until that second has begun, so that a
-// message built now names the same second as one the module builds in the next moments.
-std::string TimeOfAFreshSecond() {
-  int h, m, s, ms;
-  DecodeTime(Now(), h, m, s, ms);
-  if (ms > 600)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1010 - ms));
-  return TimeToStr(Now());
 }
 
 class DataModuleTest : public ::testing::Test {
 protected:
+  FixedClock Clock{TestMoment};
   void SetUp() override { SetCurrentModeFile(""); }
   void TearDown() override { SetCurrentModeFile(""); }
 
@@ -178,10 +164,8 @@ TEST_F(DataModuleTest, LoadDataReadsTheFolderTheRegistryNames) {
 TEST_F(DataModuleTest, LoadDataOpensTheDefaultModeOfTheFixtures) {
   fs::copy(Packets, Local);
   auto dm = MakeModule();
-  const TDateTime before = Now();
   dm->LoadData();
-  EXPECT_GE(dm->LoadTime, before);
-  EXPECT_LE(dm->LoadTime, Now());
+  EXPECT_EQ(dm->LoadTime, TestMoment);
   EXPECT_EQ(dm->InstallKind, "Single");
   EXPECT_EQ(dm->ServerFolder, "");
   EXPECT_EQ(CurrentModeFile(), "Currency");
@@ -465,9 +449,10 @@ TEST_F(DataModuleTest, RefreshDataReloadsTablesWithoutRaisingOnSettings) {
   WriteUnits(Local, "Length", {{"Yard", 1.09361, "yd"}, {"metre", 1, "m"}});
   // The mode is found again regardless of case, wherever the new list has it.
   WriteModeList(Local, {{"Currency", "Currencies", true}, {"LENGTH", "Lengths", false}});
-  const TDateTime before = Now();
+  Clock.Set(TestMoment + 1.0 / 24);
   dm->RefreshData();
-  EXPECT_GE(dm->LoadTime, before);
+  EXPECT_EQ(dm->LoadTime, TestMoment + 1.0 / 24);
+  Clock.Set(TestMoment);
   EXPECT_EQ(Settings.size(), 2u);
   EXPECT_EQ(UnitNames(*dm), "metre,Yard");
   EXPECT_EQ(dm->cdsCat.FieldByName("FileName").AsString(), "LENGTH");
@@ -549,7 +534,7 @@ TEST_F(ServerInstallationTest, UnreadableServerModeFilesFallBackToTheLocalCopy) 
   fs::remove(Server + "/Length.cfg");
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt); // LastUpdated stays unchanged, so every switch tries the server again
-    Ui.ExpectInformation(UsingLocalCopyText(TimeOfAFreshSecond(), Server));
+    Ui.ExpectInformation(UsingLocalCopyText(Server));
     SwitchTo(*dm, "Length");
     Ui.Verify();
     EXPECT_EQ(UnitNames(*dm), "Foot,metre (local)");

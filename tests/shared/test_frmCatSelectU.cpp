@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/FixedClock.h"
 #include "../support/Keyboard.h"
 #include "../support/SharedPackets.h"
 #include "../support/TempFolder.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -365,7 +367,8 @@ auto TypeNewMode(std::string name, std::string description, bool ok = true) {
 TEST_F(ModeSelector, NewMakesAnEmptyModeWithDefaultSettingsListedByDisplayName) {
   Open();
   const int unitsBefore = Units.RecordCount();
-  const TDateTime before = Now();
+  const TDateTime moment = EncodeDate(2003, 3, 4) + EncodeTime(5, 6, 7, 0);
+  const FixedClock clock(moment);
   // The mode selector: press New; the new-mode dialog: type Gold and Metal, press OK; then
   // press New again; the new-mode dialog opens empty: press Cancel; then Select.
   Ui.ExpectDialog<TfrmCatSelect>([&](TfrmCatSelect &d) {
@@ -417,70 +420,76 @@ TEST_F(ModeSelector, NewMakesAnEmptyModeWithDefaultSettingsListedByDisplayName) 
     TField &field = cfg.FieldByName(c.Field);
     EXPECT_EQ(c.Text, field.IsNull() && c.Text == "blank" ? "blank" : field.AsString());
   }
-  const TDateTime saved = cfg.FieldByName("Last_UD").AsDateTime();
-  EXPECT_GE(saved, before - 1.0 / 86400);
-  EXPECT_LE(saved, Now() + 1.0 / 86400);
+  EXPECT_EQ(cfg.FieldByName("Last_UD").AsDateTime(), moment);
 
   EXPECT_EQ(unitsBefore, Units.RecordCount()) << "the open unit table is left as it was";
   EXPECT_EQ("Currency", Settings.FieldByName("Unit").AsString());
 }
 
 // Each name is refused with a message; the folder and the list stay exactly as they were.
-TEST_F(ModeSelector, NewRefusesANameInUseOrUnfitForAFile) {
-  const std::string unsafe = "Operation Aborted: Mode name must not be empty, \".\" or \"..\", or "
-                             "hold \"/\", \"\\\" or a control character!";
-  struct Case {
-    const char *Name;
-    std::string Description;
-    std::string Message;
-  };
-  const Case cases[] = {
-      {"Length", "Other lengths", "Operation Aborted: File name already in use!"},
-      {"currency", "Money", "Operation Aborted: File name already in use!"},
-      {"", "No name", unsafe},
-      {"   ", "Blanks", unsafe},
-      {"../Gold", "Escapes", unsafe},
-      {"Gold/Silver", "Separator", unsafe},
-      {"Gold\\Silver", "Backslash", unsafe},
-      {"..", "Dots", unsafe},
-      {".", "Dot", unsafe},
-      {"Gold\tSilver", "Tab", unsafe},
-      {"Gold\u2713", "Tick", "Operation Aborted: Mode name holds a character that cannot be stored!"},
-      {"Gold", "Metal \u2713", "Operation Aborted: Description holds a character that cannot be stored!"},
-      {"GoldSilverPlatinumTin", "Too long", "Operation Aborted: Mode name is longer than 20 characters!"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.Name);
-    Open();
-    const std::string listBefore = FileBytes(Data / "Categories.Dat");
-    const std::set<std::string> filesBefore = FolderFiles(Data);
-    // The mode selector: press New; the new-mode dialog: type the name, press OK; a message
-    // refusing it; then Cancel.
-    Ui.ExpectDialog<TfrmCatSelect>([&](TfrmCatSelect &d) {
-      d.btnNew->click();
-      EXPECT_EQ((std::vector<std::string>{"Currencies", "lengths"}), Shown(d));
-      return Press(d, d.BitBtn1);
-    });
-    Ui.ExpectDialog<TfNewCat>([&](TfNewCat &n) {
-      // Pasted, as a tab or a tick cannot be typed into the box.
-      keyboard::Activate(n);
-      keyboard::Paste(QString::fromUtf8(c.Name));
-      keyboard::Tab();
-      keyboard::Paste(QString::fromStdString(c.Description));
-      EXPECT_EQ(c.Name, n.edtName->text().toStdString());
-      keyboard::Press(Qt::Key_Return);
-      return static_cast<TModalResult>(n.result());
-    });
-    Ui.ExpectInformation(c.Message);
-    EXPECT_EQ("Currency", Show().FileName);
-    Ui.Verify();
-    EXPECT_EQ(listBefore, FileBytes(Data / "Categories.Dat"));
-    EXPECT_EQ(filesBefore, FolderFiles(Data));
-    EXPECT_EQ(2, Cats.RecordCount());
-    Form.reset();
-    Cats.Close();
-  }
+// A name the new-mode dialog refuses, and why.
+struct TRefusedName {
+  const char *Name;
+  std::string Description;
+  std::string Message;
+};
+
+std::ostream &operator<<(std::ostream &out, const TRefusedName &c) {
+  return out << '"' << c.Name << "\" / \"" << c.Description << '"';
 }
+
+const std::string UnsafeName = "Operation Aborted: Mode name must not be empty, \".\" or \"..\", or "
+                               "hold \"/\", \"\\\" or a control character!";
+
+const TRefusedName RefusedNames[] = {
+    {"Length", "Other lengths", "Operation Aborted: File name already in use!"},
+    {"currency", "Money", "Operation Aborted: File name already in use!"},
+    {"", "No name", UnsafeName},
+    {"   ", "Blanks", UnsafeName},
+    {"../Gold", "Escapes", UnsafeName},
+    {"Gold/Silver", "Separator", UnsafeName},
+    {"Gold\\Silver", "Backslash", UnsafeName},
+    {"..", "Dots", UnsafeName},
+    {".", "Dot", UnsafeName},
+    {"Gold\tSilver", "Tab", UnsafeName},
+    {"Gold\u2713", "Tick", "Operation Aborted: Mode name holds a character that cannot be stored!"},
+    {"Gold", "Metal \u2713", "Operation Aborted: Description holds a character that cannot be stored!"},
+    {"GoldSilverPlatinumTin", "Too long", "Operation Aborted: Mode name is longer than 20 characters!"},
+};
+
+class ModeSelectorRefusal : public ModeSelector, public ::testing::WithParamInterface<TRefusedName> {};
+
+TEST_P(ModeSelectorRefusal, NewRefusesANameInUseOrUnfitForAFile) {
+  const TRefusedName &c = GetParam();
+  Open();
+  const std::string listBefore = FileBytes(Data / "Categories.Dat");
+  const std::set<std::string> filesBefore = FolderFiles(Data);
+  // The mode selector: press New; the new-mode dialog: type the name, press OK; a message
+  // refusing it; then Cancel.
+  Ui.ExpectDialog<TfrmCatSelect>([&](TfrmCatSelect &d) {
+    d.btnNew->click();
+    EXPECT_EQ((std::vector<std::string>{"Currencies", "lengths"}), Shown(d));
+    return Press(d, d.BitBtn1);
+  });
+  Ui.ExpectDialog<TfNewCat>([&](TfNewCat &n) {
+    // Pasted, as a tab or a tick cannot be typed into the box.
+    keyboard::Activate(n);
+    keyboard::Paste(QString::fromUtf8(c.Name));
+    keyboard::Tab();
+    keyboard::Paste(QString::fromStdString(c.Description));
+    EXPECT_EQ(c.Name, n.edtName->text().toStdString());
+    keyboard::Press(Qt::Key_Return);
+    return static_cast<TModalResult>(n.result());
+  });
+  Ui.ExpectInformation(c.Message);
+  EXPECT_EQ("Currency", Show().FileName);
+  Ui.Verify();
+  EXPECT_EQ(listBefore, FileBytes(Data / "Categories.Dat"));
+  EXPECT_EQ(filesBefore, FolderFiles(Data));
+  EXPECT_EQ(2, Cats.RecordCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ModeSelectorRefusal, ::testing::ValuesIn(RefusedNames));
 
 TEST_F(ModeSelector, NewCancelledChangesNothing) {
   Open();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Raises.h"
+
 #include "../support/TempFolder.h"
 
 #include <pwd.h>
@@ -66,12 +68,8 @@ TEST_F(zelWinFiles, FileWithoutRecordFailsAndGivesEmptyText) {
   for (const auto &file : files) {
     SCOPED_TRACE(file);
     std::uint16_t major = 9, minor = 9, release = 9, build = 9;
-    try {
-      GetFileVersion(major, minor, release, build, file);
-      ADD_FAILURE() << "no error raised";
-    } catch (const Exception &e) {
-      EXPECT_EQ("version info not found", e.Message());
-    }
+    EXPECT_TRUE(Raises<Exception>([&] { GetFileVersion(major, minor, release, build, file); },
+                                  "version info not found"));
     EXPECT_EQ(9, major) << "the numbers are left alone";
     EXPECT_EQ("", GetFileVersionText(file));
   }

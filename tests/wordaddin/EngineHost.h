@@ -6,7 +6,7 @@
 #include "EuroWordU.h"
 #include "MarkedText.h"
 #include "sysutils/Exceptions.h"
-#include "ui/GTestReporter.h"
+#include "support/GTestReporter.h"
 #include "zelEuroConvert.h"
 
 #include <gtest/gtest.h>

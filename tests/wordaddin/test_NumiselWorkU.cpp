@@ -5,7 +5,7 @@
 #include "NumiselWorkU.h"
 #include "sysutils/Exceptions.h"
 #include "sysutils/NumberSettings.h"
-#include "ui/GTestReporter.h"
+#include "support/GTestReporter.h"
 
 #include "../support/SeparatorGuard.h"
 

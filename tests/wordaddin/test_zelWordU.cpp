@@ -1,7 +1,7 @@
 // The host wrapper against the document host's automation objects, reached by name exactly as
 // the add-in reaches a word processor.
 #include "AutomationHost.h"
-#include "ui/GTestReporter.h"
+#include "support/GTestReporter.h"
 #include "zelWordU.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "DocxTestFiles.h"
 #include "PackageCheck.h"
 #include "StoryMaker.h"
-#include "dataset/AtomicFile.h"
+#include "sysutils/AtomicFile.h"
 #include "document/DocumentError.h"
 #include "document/DocxWriter.h"
 #include "document/PrintedStory.h"

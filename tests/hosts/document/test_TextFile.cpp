@@ -2,7 +2,7 @@
 
 #include "../../support/TempFolder.h"
 #include "StoryMaker.h"
-#include "dataset/AtomicFile.h"
+#include "sysutils/AtomicFile.h"
 #include "document/DocumentError.h"
 #include "document/DocumentFile.h"
 

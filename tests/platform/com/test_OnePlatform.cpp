@@ -3,8 +3,8 @@
 // information the library sets is the one this thread reads.
 #include "com/ErrorInfo.h"
 #include "com/OleObject.h"
-#include "ui/GTestReporter.h"
-#include "ui/ScriptedUi.h"
+#include "support/GTestReporter.h"
+#include "support/ScriptedUi.h"
 
 #include "ServerFixture.h"
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+
 #include "AtomicFile.h"
 #include "ClientDataSet.h"
-#include "FixtureJson.h"
+#include "Json.h"
 
 namespace {
 
@@ -35,71 +37,75 @@ double PacketMilliseconds(const std::string &iso) {
   return static_cast<double>(days) * 86400000.0 + static_cast<double>(ms);
 }
 
-void ExpectProps(const TPacketProps &props, const TJson &expected) {
-  ASSERT_EQ(props.Count(), static_cast<int>(expected.Members.size()));
-  for (const auto &[name, value] : expected.Members) {
+using TKind = TJsonValue::TKind;
+
+void ExpectProps(const TPacketProps &props, const TJsonValue &expected) {
+  ASSERT_EQ(props.Count(), static_cast<int>(expected.Members().size()));
+  for (const auto &[name, value] : expected.Members()) {
     SCOPED_TRACE(name);
     const TPacketProp *prop = props.Find(name);
     ASSERT_NE(prop, nullptr);
-    if (value.Kind == TJson::TKind::Number) {
-      EXPECT_EQ(prop->AsInteger(), std::stoll(value.Text));
-    } else if (value.Kind == TJson::TKind::String) {
-      EXPECT_EQ(prop->AsText(), value.Text);
+    if (value.Kind() == TKind::Number) {
+      EXPECT_EQ(prop->AsInteger(), value.AsInt64());
+    } else if (value.Kind() == TKind::String) {
+      EXPECT_EQ(prop->AsText(), value.AsString());
     } else {
       std::vector<std::int64_t> items;
-      for (const auto &item : value.Items)
-        items.push_back(std::stoll(item.Text));
+      for (const auto &item : value.Items())
+        items.push_back(item.AsInt64());
       EXPECT_EQ(prop->AsIntegers(), items);
     }
   }
 }
 
-void ExpectValue(TField &field, const TJson &expected) {
+void ExpectValue(TField &field, const TJsonValue &expected) {
   SCOPED_TRACE(field.FieldName());
-  switch (expected.Kind) {
-  case TJson::TKind::Null: EXPECT_TRUE(field.IsNull()); break;
-  case TJson::TKind::Bool:
-    ASSERT_EQ(field.DataType(), TFieldType::ftBoolean);
-    EXPECT_EQ(field.AsBoolean(), expected.Bool);
+  switch (expected.Kind()) {
+  case TKind::Null:
+    EXPECT_TRUE(field.IsNull());
     break;
-  case TJson::TKind::Number:
+  case TKind::Boolean:
+    ASSERT_EQ(field.DataType(), TFieldType::ftBoolean);
+    EXPECT_EQ(field.AsBoolean(), expected.AsBoolean());
+    break;
+  case TKind::Number:
     ASSERT_FALSE(field.IsNull());
     if (IsIntegerKind(field.DataType()))
-      EXPECT_EQ(field.AsLargeInt(), std::stoll(expected.Text));
+      EXPECT_EQ(field.AsLargeInt(), expected.AsInt64());
     else
-      EXPECT_EQ(field.AsFloat(), expected.Number());
+      EXPECT_EQ(field.AsFloat(), expected.AsDouble());
     break;
-  case TJson::TKind::String:
+  case TKind::String:
     ASSERT_FALSE(field.IsNull());
     if (field.DataType() == TFieldType::ftDateTime)
-      EXPECT_EQ(field.AsPacketDateTime(), PacketMilliseconds(expected.Text));
+      EXPECT_EQ(field.AsPacketDateTime(), PacketMilliseconds(expected.AsString()));
     else
-      EXPECT_EQ(field.AsString(), expected.Text);
+      EXPECT_EQ(field.AsString(), expected.AsString());
     break;
   default: FAIL() << "unexpected JSON value";
   }
 }
 
-void ExpectContent(TClientDataSet &cds, const TJson &expected) {
-  const TJson &fields = expected["fields"];
-  ASSERT_EQ(cds.FieldCount(), static_cast<int>(fields.Items.size()));
+void ExpectContent(TClientDataSet &cds, const TJsonValue &expected) {
+  const TJsonValue &fields = expected.At("fields");
+  ASSERT_EQ(cds.FieldCount(), static_cast<int>(fields.Items().size()));
   for (int i = 0; i < cds.FieldCount(); ++i) {
-    const TJson &def = fields.Items[static_cast<std::size_t>(i)];
+    const TJsonValue &def = fields.Items()[static_cast<std::size_t>(i)];
     const TPacketFieldDesc &desc = cds.FieldDefs().Items(i).Packet();
-    SCOPED_TRACE(def["name"].Text);
-    EXPECT_EQ(cds.Fields(i).FieldName(), def["name"].Text);
-    EXPECT_EQ(desc.TypeWord, std::stoi(def["type"].Text));
-    EXPECT_EQ(desc.Width, std::stoi(def["width"].Text));
-    ExpectProps(desc.Props, def["props"]);
+    SCOPED_TRACE(def.At("name").AsString());
+    EXPECT_EQ(cds.Fields(i).FieldName(), def.At("name").AsString());
+    EXPECT_EQ(desc.TypeWord, def.At("type").AsInt64());
+    EXPECT_EQ(desc.Width, def.At("width").AsInt64());
+    ExpectProps(desc.Props, def.At("props"));
   }
-  ExpectProps(cds.TableProps(), expected["props"]);
-  const TJson &rows = expected["rows"];
-  ASSERT_EQ(cds.RecordCount(), static_cast<int>(rows.Items.size()));
+  ExpectProps(cds.TableProps(), expected.At("props"));
+  const TJsonValue &rows = expected.At("rows");
+  ASSERT_EQ(cds.RecordCount(), static_cast<int>(rows.Items().size()));
   cds.First();
-  for (const TJson &row : rows.Items) {
+  for (const TJsonValue &row : rows.Items()) {
     SCOPED_TRACE("row " + std::to_string(cds.RecNo()));
     ASSERT_FALSE(cds.Eof());
-    for (const auto &[name, value] : row.Members)
+    for (const auto &[name, value] : row.Members())
       ExpectValue(cds.FieldByName(name), value);
     cds.Next();
   }
@@ -110,7 +116,7 @@ TEST(PacketFixtures, EveryGoodFileLoadsToItsJsonContent) {
     SCOPED_TRACE(name);
     TClientDataSet cds;
     cds.LoadFromFile(Folder + name);
-    ExpectContent(cds, ParseFixtureJson(ReadWholeFile(Folder + name + ".json")));
+    ExpectContent(cds, ParseJson(ReadWholeFile(Folder + name + ".json")));
   }
 }
 
@@ -147,8 +153,8 @@ TEST(PacketFixtures, EveryGoodFileSurvivesTheXmlForm) {
     const std::string xmlName = std::string(name) + ".xml";
     TClientDataSet again;
     again.LoadFromBytes(cds.SaveToBytes(xmlName), xmlName);
-    TJson expected = ParseFixtureJson(ReadWholeFile(Folder + name + ".json"));
-    expected.Members[1].second.Members.clear(); // the change log is not written
+    TJsonValue expected = ParseJson(ReadWholeFile(Folder + name + ".json"));
+    expected.Set("props", TJsonValue::MakeObject()); // the change log is not written
     ExpectContent(again, expected);
   }
 }
@@ -175,8 +181,8 @@ TEST(PacketFixtures, HistoryWritesOnlyItsCurrentRow) {
   EXPECT_EQ(static_cast<unsigned char>(saved[14]), 1); // rows stored
   TClientDataSet again;
   again.LoadFromBytes(saved, "history.cfg");
-  TJson expected = ParseFixtureJson(ReadWholeFile(Folder + "history.cfg.json"));
-  expected.Members[1].second.Members.clear(); // no table properties any more
+  TJsonValue expected = ParseJson(ReadWholeFile(Folder + "history.cfg.json"));
+  expected.Set("props", TJsonValue::MakeObject()); // no table properties any more
   ExpectContent(again, expected);
 }
 
@@ -231,13 +237,9 @@ TEST(PacketFixtures, FailedLoadKeepsThePreviousTable) {
 
 TEST(PacketFixtures, MissingFileIsAnOpenError) {
   TClientDataSet cds;
-  try {
-    cds.LoadFromFile(Folder + "Missing.dat");
-    ADD_FAILURE() << "loaded";
-  } catch (const EFOpenError &error) {
-    EXPECT_EQ(error.Message(),
-              "Cannot open file \"" + Folder + "Missing.dat\". No such file or directory");
-  }
+  EXPECT_TRUE(
+      Raises<EFOpenError>([&] { cds.LoadFromFile(Folder + "Missing.dat"); },
+                          "Cannot open file \"" + Folder + "Missing.dat\". No such file or directory"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+
 #include <cstdlib>
 
 // Points the three scopes at files of a temporary folder for one test.
@@ -66,12 +68,8 @@ TEST_F(RegistryTest, ReadOnlyKeyRefusesWrites) {
   TempFolder::Write(UserFile(), "[Software\\Valutrix]\n");
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Valutrix"));
-  try {
-    reg.WriteString("PATH", "/x");
-    FAIL() << "no exception";
-  } catch (const ERegistryException &e) {
-    EXPECT_EQ(e.Message(), "Failed to set data for 'PATH'");
-  }
+  EXPECT_TRUE(
+      Raises<ERegistryException>([&] { reg.WriteString("PATH", "/x"); }, "Failed to set data for 'PATH'"));
   EXPECT_FALSE(reg.DeleteValue("PATH"));
   EXPECT_FALSE(reg.DeleteKey("\\Software\\Valutrix"));
   EXPECT_FALSE(reg.CreateKey("Sub"));
@@ -131,10 +129,7 @@ TEST_F(RegistryTest, MalformedScopeFileRaisesWithFileAndLine) {
   TempFolder::Write(MachineFile(), "[Software\\Valutrix]\nPATH=/x\n");
   TRegistry reg;
   reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  try {
-    reg.OpenKeyReadOnly("Software\\Valutrix");
-    FAIL() << "no exception";
-  } catch (const ERegistryException &e) {
-    EXPECT_EQ(e.Message(), "Malformed registry file " + MachineFile() + ", line 2: expected a quoted text");
-  }
+  EXPECT_TRUE(Raises<ERegistryException>([&] { reg.OpenKeyReadOnly("Software\\Valutrix"); },
+                                         "Malformed registry file " + MachineFile() +
+                                             ", line 2: expected a quoted text"));
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+
 TEST(RegistryFile, ParsesKeysAndValues) {
   const TRegistryFile file =
       TRegistryFile::Parse("; machine settings\r\n"
@@ -57,12 +59,9 @@ TEST(RegistryFile, RefusesMalformedFilesNamingFileAndLine) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      TRegistryFile::Parse(c.text, "/etc/valutrix/registry");
-      ADD_FAILURE() << "no exception";
-    } catch (const ERegistryException &e) {
-      EXPECT_EQ(e.Message(), std::string("Malformed registry file /etc/valutrix/registry, ") + c.message);
-    }
+    EXPECT_TRUE(Raises<ERegistryException>([&] { TRegistryFile::Parse(c.text, "/etc/valutrix/registry"); },
+                                           std::string("Malformed registry file /etc/valutrix/registry, ") +
+                                               c.message));
   }
 }
 
@@ -112,18 +111,11 @@ TEST(RegistryFile, LoadTreatsAnAbsentFileAsEmptyAndRefusesHugeOnes) {
   EXPECT_TRUE(TRegistryFile::Load(folder.File("absent")).SubKeyNames("").empty());
   const std::string big = folder.File("big");
   TempFolder::Write(big, std::string((16u << 20) + 10, ';'));
-  try {
-    TRegistryFile::Load(big);
-    FAIL() << "no exception";
-  } catch (const ERegistryException &e) {
-    EXPECT_EQ(e.Message(), "Registry file " + big + " is larger than 16 MiB");
-  }
-  try {
-    TRegistryFile::Load(folder.Path()); // a folder cannot be read as a file
-    FAIL() << "no exception";
-  } catch (const ERegistryException &e) {
-    EXPECT_EQ(e.Message(), "Cannot read registry file " + folder.Path() + ": Is a directory");
-  }
+  EXPECT_TRUE(Raises<ERegistryException>([&] { TRegistryFile::Load(big); },
+                                         "Registry file " + big + " is larger than 16 MiB"));
+  // a folder cannot be read as a file
+  EXPECT_TRUE(Raises<ERegistryException>([&] { TRegistryFile::Load(folder.Path()); },
+                                         "Cannot read registry file " + folder.Path() + ": Is a directory"));
 }
 
 TEST(RegistryFile, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
@@ -147,11 +139,7 @@ TEST(RegistryFile, SaveFailsClearlyWhenTheFolderCannotBeMade) {
   const std::string name = folder.File("plain/registry");
   TRegistryFile file;
   file.CreateKey("New");
-  try {
-    file.Save(name);
-    FAIL() << "no exception";
-  } catch (const ERegistryException &e) {
-    EXPECT_EQ(e.Message(), "Cannot create registry file " + name + ": Not a directory");
-  }
+  EXPECT_TRUE(Raises<ERegistryException>([&] { file.Save(name); },
+                                         "Cannot create file \"" + name + "\". Not a directory"));
   EXPECT_EQ(TempFolder::Read(folder.File("plain")), "not a folder");
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+#include "sysutils/Clock.h"
+
 #include <ctime>
 #include <vector>
 
@@ -37,12 +40,7 @@ TEST(DateTime, RefusesInvalidDatesAndTimes) {
                         {2000, 4, 31}, {0, 1, 1},     {10000, 1, 1}, {2000, 1, 0}};
   for (const Case &d : dates) {
     SCOPED_TRACE(testing::Message() << d.a << "-" << d.b << "-" << d.c);
-    try {
-      EncodeDate(d.a, d.b, d.c);
-      ADD_FAILURE() << "no exception";
-    } catch (const EConvertError &e) {
-      EXPECT_EQ(e.Message(), "Invalid argument to date encode");
-    }
+    EXPECT_TRUE(Raises<EConvertError>([&] { EncodeDate(d.a, d.b, d.c); }, "Invalid argument to date encode"));
   }
   EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
   EXPECT_THROW(EncodeTime(0, 60, 0, 0), EConvertError);
@@ -116,6 +114,14 @@ TEST(DateTime, ConvertsPacketDays) {
     EXPECT_EQ(PacketDaysToDateTime(c.days), date);
     EXPECT_EQ(DateTimeToPacketDays(date < 0 ? date - 0.5 : date + 0.5), c.days);
   }
+}
+
+// Now reads the clock set for the process, and the system's again once it is taken away.
+TEST(DateTime, NowReadsTheClockThatIsSet) {
+  const TClock before = SetClock([] { return EncodeDate(2000, 2, 29) + EncodeTime(12, 0, 0, 0); });
+  EXPECT_EQ(DateTimeToStr(Now()), "2000-02-29 12:00:00");
+  SetClock(before);
+  EXPECT_NEAR(Now(), SystemNow(), 5.0 / 86400);
 }
 
 TEST(DateTime, NowIsTheLocalClock) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+
 TEST(Cp1252ToUtf8, MapsEveryByte) {
   struct Case {
     unsigned char byte;
@@ -65,12 +67,7 @@ TEST(Utf8ToCp1252, RefusesWhatWindows1252CannotHold) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);
     EXPECT_FALSE(IsCp1252Representable(c.text));
-    try {
-      Utf8ToCp1252(c.text);
-      ADD_FAILURE() << "no exception";
-    } catch (const EEncodingError &e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
+    EXPECT_TRUE(Raises<EEncodingError>([&] { Utf8ToCp1252(c.text); }, c.message));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+
 TEST(Exceptions, CarryMessageHelpContextAndFileName) {
   const Exception plain("Something failed", 3000);
   EXPECT_STREQ(plain.what(), "Something failed");
@@ -17,13 +19,7 @@ TEST(Exceptions, CarryMessageHelpContextAndFileName) {
 }
 
 TEST(Exceptions, AbortRaisesTheSilentAbort) {
-  try {
-    Abort();
-  } catch (const EAbort &e) {
-    EXPECT_EQ(e.Message(), "Operation aborted");
-    return;
-  }
-  FAIL() << "Abort did not raise EAbort";
+  EXPECT_TRUE(Raises<EAbort>([] { Abort(); }, "Operation aborted"));
 }
 
 TEST(Exceptions, FamilyIsCaughtAsException) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+
 #include <cmath>
 #include <limits>
 
@@ -89,12 +91,8 @@ TEST(TryStrToFloat, ReadsLongTexts) {
 
 TEST(StrToFloat, RaisesWithTheText) {
   EXPECT_EQ(StrToFloat(" 3.75 "), 3.75);
-  try {
-    StrToFloat("12,5x");
-    FAIL() << "no exception";
-  } catch (const EConvertError &e) {
-    EXPECT_STREQ(e.what(), "'12,5x' is not a valid floating point value");
-  }
+  EXPECT_TRUE(
+      Raises<EConvertError>([&] { StrToFloat("12,5x"); }, "'12,5x' is not a valid floating point value"));
 }
 
 TEST(TryStrToInt, ChecksGrammarAndRange) {
@@ -143,11 +141,6 @@ TEST(TryStrToInt64, ChecksTheSixtyFourBitRange) {
 
 TEST(StrToInt, RaisesWithTheText) {
   EXPECT_EQ(StrToInt("12"), 12);
-  try {
-    StrToInt("12a");
-    FAIL() << "no exception";
-  } catch (const EConvertError &e) {
-    EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
-  }
+  EXPECT_TRUE(Raises<EConvertError>([&] { StrToInt("12a"); }, "'12a' is not a valid integer value"));
   EXPECT_THROW(StrToInt64("x"), EConvertError);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+
 TEST(Format, WritesTheProductsDirectives) {
   struct Case {
     const char *format;
@@ -88,11 +90,6 @@ TEST(Format, RaisesOnAMissingOrUnfittingArgument) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.format);
-    try {
-      c.call();
-      ADD_FAILURE() << "no exception";
-    } catch (const EConvertError &e) {
-      EXPECT_EQ(e.Message(), c.expected);
-    }
+    EXPECT_TRUE(Raises<EConvertError>([&] { c.call(); }, c.expected));
   }
 }

@@ -74,14 +74,12 @@ TEST_F(FileVersionInfoTest, EveryTruncationOfAGoodFileIsRefusedQuietly) {
 
 TEST(FileVersionInfo, RunningProgramIsReadThroughProc) {
   EXPECT_EQ("/proc/self/exe", RunningProgramFile());
-#ifdef VALUTRIX_VERSION_NOTE
   // This test program is built with the project's version record.
   const auto v = ReadFileVersion(RunningProgramFile());
   ASSERT_TRUE(v.has_value());
   const std::string text = std::to_string((*v)[0]) + "." + std::to_string((*v)[1]) + "." +
                            std::to_string((*v)[2]) + "." + std::to_string((*v)[3]);
   EXPECT_EQ(VALUTRIX_PROJECT_VERSION, text);
-#endif
 }
 
 TEST(FileVersionInfo, ModuleOfOwnCodeIsThisProgram) {

@@ -3,7 +3,7 @@
 #include "DocxTestFiles.h"
 #include "PackageCheck.h"
 #include "com/OleObject.h"
-#include "dataset/AtomicFile.h"
+#include "sysutils/AtomicFile.h"
 #include "document/automation/ApplicationObject.h"
 
 #include <gtest/gtest.h>

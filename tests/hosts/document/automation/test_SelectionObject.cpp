@@ -1,6 +1,6 @@
 // Selection and Find called by name with named arguments, exactly as the add-in calls them.
 #include "AutomationHost.h"
-#include "ui/GTestReporter.h"
+#include "support/GTestReporter.h"
 
 #include <gtest/gtest.h>
 

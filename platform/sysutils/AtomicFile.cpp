@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+  return std::strerror(errno);
+}
 
 // Closes a descriptor and, unless released, removes the temporary file it was writing.
 class TTempFile {
@@ -93,8 +95,8 @@ std::string ReadWholeFile(const std::string &fileName) {
 }
 
 void WriteFileAtomically(const std::string &fileName, std::string_view bytes) {
-  std::string pattern = FolderOf(fileName) + "/." + fileName.substr(fileName.find_last_of('/') + 1) +
-                        ".XXXXXX";
+  std::string pattern =
+      FolderOf(fileName) + "/." + fileName.substr(fileName.find_last_of('/') + 1) + ".XXXXXX";
   // Close-on-exec: a program started meanwhile must not inherit the half-written file.
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0)

@@ -9,7 +9,7 @@
 // ones that never came are reported by Verify, which the destructor runs.
 //
 // Failures go to a reporter; tests use the GoogleTest one from GTestReporter.h.
-#include "UiPorts.h"
+#include "ui/UiPorts.h"
 
 #include <any>
 #include <deque>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
+
 namespace {
 
 TEST(Json, ReadsNestedDocumentsInWrittenOrder) {
@@ -41,18 +43,13 @@ TEST(Json, RefusesBadDocumentsWithThePlace) {
       {"[1] 2", "line 1, column 5: unexpected text after the document"},
       {"tru", "line 1, column 1: unknown word"},
       {"{1:2}", "line 1, column 2: expected a member name"},
-      {"[\"1\xc0\xb1\"]", "line 1, column 4: not valid UTF-8"}, // an overlong "1" is no digit
+      {"[\"1\xc0\xb1\"]", "line 1, column 4: not valid UTF-8"},    // an overlong "1" is no digit
       {"\n\"\xed\xa0\x80\"", "line 2, column 2: not valid UTF-8"}, // a surrogate
       {"\"ab\xe2\x82\"", "line 1, column 4: not valid UTF-8"},     // a cut sequence
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      ParseJson(c.text);
-      ADD_FAILURE() << "accepted";
-    } catch (const EJsonError &e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
+    EXPECT_TRUE(Raises<EJsonError>([&] { ParseJson(c.text); }, c.message));
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A small JSON document model for the valutrix command's input and output.
+// A small JSON document model: the valutrix command's input and output, and the readable
+// descriptions of test fixtures.
 // Grammar accepted (RFC 8259): value = null | true | false | number | string | array | object,
 // with whitespace between tokens. Objects keep their members in the order written. Numbers keep
 // their text so integers beyond 2^53 survive. Nesting deeper than 64 levels is refused.
@@ -33,14 +34,16 @@ public:
   bool AsBoolean() const;
   double AsDouble() const;
   std::int64_t AsInt64() const;
-  const std::string &AsString() const;     // the text of a string
-  const std::string &NumberText() const;   // the text of a number as written
+  const std::string &AsString() const;   // the text of a string
+  const std::string &NumberText() const; // the text of a number as written
   const std::vector<TJsonValue> &Items() const;
   const std::vector<std::pair<std::string, TJsonValue>> &Members() const;
   const TJsonValue *Find(std::string_view name) const; // nullptr when absent
 
   void Add(TJsonValue item);
-  void Set(std::string name, TJsonValue value);
+  void Set(std::string name, TJsonValue value); // replaces a member of that name
+  // The member named name; EJsonError "no member NAME" when there is none.
+  const TJsonValue &At(std::string_view name) const;
 
 private:
   void Require(TKind kind, const char *what) const;

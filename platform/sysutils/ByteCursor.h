@@ -1,6 +1,6 @@
 #pragma once
 // The one bounds-checked cursor through which the packet reader reads every value of an untrusted
-// file. Each read checks the bytes left first; a fault raises EDataPacketError naming the file, the
+// file. Each read checks the bytes left first; a fault raises EFileFormatError naming the file, the
 // offset of the value being read and what is wrong.
 //
 // The cursor is a few pointers and may be copied: the reader's row loop works on a local copy, which
@@ -12,11 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "DataSetErrors.h"
+#include "Exceptions.h"
 
 // The faults of a cursor, out of line: "<context> [number] (<what> needs N bytes, M left)".
-[[noreturn]] void RaisePacketFault(const std::string &fileName, std::size_t offset,
-                                   std::string_view fault);
+[[noreturn]] void RaisePacketFault(const std::string &fileName, std::size_t offset, std::string_view fault);
 [[noreturn]] void RaiseTruncated(const std::string &fileName, std::size_t offset, std::size_t left,
                                  std::string_view context, std::int64_t number, std::uint64_t size,
                                  std::string_view what);
@@ -26,8 +25,7 @@ public:
   // The cursor keeps the address of the file name, so the name must outlive it: a temporary
   // would be gone before the first fault could name it, and is refused here.
   TByteCursor(std::string_view bytes, const std::string &fileName)
-      : FBegin(bytes.data()), FAt(bytes.data()), FEnd(bytes.data() + bytes.size()),
-        FFileName(&fileName) {}
+      : FBegin(bytes.data()), FAt(bytes.data()), FEnd(bytes.data() + bytes.size()), FFileName(&fileName) {}
   TByteCursor(std::string_view bytes, const std::string &&fileName) = delete;
 
   std::size_t Offset() const { return static_cast<std::size_t>(FAt - FBegin); }
@@ -91,8 +89,10 @@ private:
   std::uint64_t Peek(std::size_t size) const {
     const auto *at = reinterpret_cast<const std::uint8_t *>(FAt);
     switch (size) {
-    case 1: return at[0];
-    case 2: return std::uint64_t(at[0]) | std::uint64_t(at[1]) << 8;
+    case 1:
+      return at[0];
+    case 2:
+      return std::uint64_t(at[0]) | std::uint64_t(at[1]) << 8;
     case 4:
       return std::uint64_t(at[0]) | std::uint64_t(at[1]) << 8 | std::uint64_t(at[2]) << 16 |
              std::uint64_t(at[3]) << 24;

@@ -28,8 +28,7 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
   };
   for (std::size_t i = 0; i < units; ++i) {
     char32_t code = unit(i);
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 &&
-        unit(i + 1) < 0xE000) {
+    if (code >= 0xD800 && code < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
       code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
       ++i;
     } else if (code >= 0xD800 && code < 0xE000) {

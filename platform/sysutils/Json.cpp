@@ -95,6 +95,12 @@ const TJsonValue *TJsonValue::Find(std::string_view name) const {
   return nullptr;
 }
 
+const TJsonValue &TJsonValue::At(std::string_view name) const {
+  if (const TJsonValue *value = Find(name))
+    return *value;
+  throw EJsonError(Format("no member %s", {name}));
+}
+
 void TJsonValue::Add(TJsonValue item) {
   Require(TKind::Array, "an array");
   FItems.push_back(std::move(item));
@@ -102,6 +108,11 @@ void TJsonValue::Add(TJsonValue item) {
 
 void TJsonValue::Set(std::string name, TJsonValue value) {
   Require(TKind::Object, "an object");
+  for (auto &[key, member] : FMembers)
+    if (key == name) {
+      member = std::move(value);
+      return;
+    }
   FMembers.emplace_back(std::move(name), std::move(value));
 }
 
@@ -304,16 +315,36 @@ private:
     char c = Peek();
     ++FPos;
     switch (c) {
-    case '"': out += '"'; break;
-    case '\\': out += '\\'; break;
-    case '/': out += '/'; break;
-    case 'b': out += '\b'; break;
-    case 'f': out += '\f'; break;
-    case 'n': out += '\n'; break;
-    case 'r': out += '\r'; break;
-    case 't': out += '\t'; break;
-    case 'u': AppendUtf8(out, ReadEscapedCode()); break;
-    default: --FPos; Fail("bad escape");
+    case '"':
+      out += '"';
+      break;
+    case '\\':
+      out += '\\';
+      break;
+    case '/':
+      out += '/';
+      break;
+    case 'b':
+      out += '\b';
+      break;
+    case 'f':
+      out += '\f';
+      break;
+    case 'n':
+      out += '\n';
+      break;
+    case 'r':
+      out += '\r';
+      break;
+    case 't':
+      out += '\t';
+      break;
+    case 'u':
+      AppendUtf8(out, ReadEscapedCode());
+      break;
+    default:
+      --FPos;
+      Fail("bad escape");
     }
   }
 
@@ -343,7 +374,9 @@ private:
 
 } // namespace
 
-TJsonValue ParseJson(std::string_view text) { return TJsonReader(text).ReadDocument(); }
+TJsonValue ParseJson(std::string_view text) {
+  return TJsonReader(text).ReadDocument();
+}
 
 std::string JsonQuote(std::string_view utf8) {
   static const char hex[] = "0123456789abcdef";
@@ -352,11 +385,21 @@ std::string JsonQuote(std::string_view utf8) {
   out += '"';
   for (char c : utf8) {
     switch (c) {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
     default:
       if (static_cast<unsigned char>(c) < 0x20) {
         out += "\\u00";

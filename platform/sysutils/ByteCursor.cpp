@@ -1,7 +1,7 @@
 #include "ByteCursor.h"
 
 void RaisePacketFault(const std::string &fileName, std::size_t offset, std::string_view fault) {
-  throw EDataPacketError(fileName, offset, fault);
+  throw EFileFormatError(fileName, offset, fault);
 }
 
 void RaiseTruncated(const std::string &fileName, std::size_t offset, std::size_t left,
@@ -10,7 +10,7 @@ void RaiseTruncated(const std::string &fileName, std::size_t offset, std::size_t
   std::string fault(context);
   if (number >= 0)
     fault += " " + std::to_string(number);
-  fault += " (" + std::string(what) + " needs " + std::to_string(size) + " bytes, " +
-           std::to_string(left) + " left)";
+  fault += " (" + std::string(what) + " needs " + std::to_string(size) + " bytes, " + std::to_string(left) +
+           " left)";
   RaisePacketFault(fileName, offset, fault);
 }
