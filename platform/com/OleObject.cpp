@@ -10,26 +10,20 @@
 
 namespace {
 
-// A hash of a name without regard to ASCII case, so a call needs no lower-cased copy to find its
-// entry.
-class NameHash {
-public:
-  void Add(std::string_view text) {
-    for (char c : text)
-      FHash = (FHash ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 1099511628211u;
-  }
-  std::size_t Value() const { return FHash; }
+// A key for a first look at an object's entries, without regard to ASCII case: the name's length,
+// its first, middle and last characters and the number of named arguments. Members of one object
+// seldom agree on all of these, and the names themselves are compared only on an entry that does,
+// so a call does not read the whole name twice.
+std::size_t FoldedAt(std::string_view text, std::size_t i) {
+  const char c = text[i];
+  return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+}
 
-private:
-  std::size_t FHash = 14695981039346656037u;
-};
-
-// The member's name and the number of named arguments tell an object's entries apart well
-// enough for a first look; the names themselves are compared only on an entry that agrees.
 std::size_t HashOf(std::string_view name, std::span<const TNamedArg> named) {
-  NameHash h;
-  h.Add(name);
-  return h.Value() ^ named.size();
+  std::size_t key = name.size() << 32 | named.size() << 24;
+  if (!name.empty())
+    key |= FoldedAt(name, 0) << 16 | FoldedAt(name, name.size() / 2) << 8 | FoldedAt(name, name.size() - 1);
+  return key;
 }
 
 // A caller mostly spells a name as it did the first time: the byte comparison settles that.
