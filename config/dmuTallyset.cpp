@@ -1,12 +1,12 @@
-#include "dmuTallyset.h"
+#include "config/dmuTallyset.h"
 
-#include "Exceptions.h"
-#include "Format.h"
-#include "ModalDriver.h"
-#include "ModeFiles.h"
-#include "TextUtils.h"
-#include "UiPorts.h"
-#include "fuCantFindData.h"
+#include "sysutils/Exceptions.h"
+#include "sysutils/Format.h"
+#include "qt/ModalDriver.h"
+#include "shared/ModeFiles.h"
+#include "sysutils/TextUtils.h"
+#include "ui/UiPorts.h"
+#include "config/fuCantFindData.h"
 
 #include <filesystem>
 #include <optional>

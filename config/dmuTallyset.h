@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "ClientDataSet.h"
-#include "DataSource.h"
+#include "dataset/ClientDataSet.h"
+#include "dataset/DataSource.h"
 
 class QWidget;
 

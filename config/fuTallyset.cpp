@@ -1,21 +1,21 @@
 // The configuration window: its controls, loading the data at start-up and the editors of the
 // current unit. Saving, switching modes and the window's other buttons are in fuTallysetSave.cpp.
-#include "fuTallyset.h"
+#include "config/fuTallyset.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "dataset/ControlsPaused.h"
-#include "DBCheckControls.h"
-#include "DBControls.h"
-#include "DBGrid.h"
-#include "Format.h"
-#include "FormControls.h"
-#include "InstallFolder.h"
-#include "KeyPressFilter.h"
-#include "ModeFiles.h"
-#include "SettingsCodec.h"
-#include "StylePicker.h"
-#include "UiPorts.h"
-#include "dmuTallyset.h"
+#include "qt/DBCheckControls.h"
+#include "qt/DBControls.h"
+#include "qt/DBGrid.h"
+#include "sysutils/Format.h"
+#include "shared/FormControls.h"
+#include "shared/InstallFolder.h"
+#include "qt/KeyPressFilter.h"
+#include "shared/ModeFiles.h"
+#include "config/SettingsCodec.h"
+#include "shared/StylePicker.h"
+#include "ui/UiPorts.h"
+#include "config/dmuTallyset.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "dmuTallyset.h"
+#include "config/dmuTallyset.h"
 
-#include "Application.h"
-#include "DBControls.h"
+#include "qt/Application.h"
+#include "qt/DBControls.h"
 #include "QtTestUi.h"
 #include "TallysetTestData.h"
-#include "fuCantFindData.h"
+#include "config/fuCantFindData.h"
 
 #include <gtest/gtest.h>
 

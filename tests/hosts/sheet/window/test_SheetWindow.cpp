@@ -1,7 +1,7 @@
 // The spreadsheet window driven as a user drives it: a workbook opened, cells chosen with the
 // arrow keys, a formula typed into the grid, undo and redo with their keys, copying, the sheet
 // tabs, saving, and the question before closing with unsaved changes.
-#include "SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "QtTestUi.h"
 #include "com/ObjectCreation.h"
 #include "sheet/WorkbookFile.h"
