@@ -155,7 +155,6 @@ TEST_F(SheetWindowTest, ConvertShowsWhyTheAddInCannotBeCreated) {
   FWindow->actConvert->trigger();
 }
 
-#ifdef NSSERVER_LIBRARY
 // The add-in installed: its data folder found through the machine registry, its library
 // registered in the classes scope of the test.
 class SheetConvertTest : public SheetWindowTest {
@@ -309,6 +308,5 @@ TEST_F(SheetConvertTest, ANewSheetIsRefusedForATextFile) {
   EXPECT_FALSE(FWindow->Modified());
   EXPECT_FALSE(FWindow->actUndo->isEnabled());
 }
-#endif
 
 } // namespace
