@@ -16,6 +16,8 @@
 #include "shared/StylePicker.h"
 #include "ui/UiPorts.h"
 #include "config/dmuTallyset.h"
+#include "config/fuCantFindData.h"
+#include "qt/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,7 +84,7 @@ TfTallyset::~TfTallyset() {
   if (dm) {
     dm->OnSetSaved = nullptr;
     dm->OnFocusEditor = nullptr;
-    dm->DialogParent = nullptr;
+    dm->OnAskDataFolder = nullptr;
   }
 }
 
@@ -262,7 +264,7 @@ void TfTallyset::SetDataModule(TdmTallyset *dataModule) {
     return;
   dm->OnSetSaved = [this](bool value) { SetSaved(value); };
   dm->OnFocusEditor = [this](TUnitEditor editor) { FocusEditor(editor); };
-  dm->DialogParent = this;
+  dm->OnAskDataFolder = [this] { return AskDataFolder(); };
 }
 
 void TfTallyset::BindControls() {
@@ -402,6 +404,12 @@ void TfTallyset::ChooseStartMode() {
 void TfTallyset::ShowModeCaption(const std::string &displayName) {
   FModeDisplayName = displayName;
   lblCategory->setText(Q(Format("%s - Settings", {displayName})));
+}
+
+bool TfTallyset::AskDataFolder() {
+  // One dialog a question, owned here alone; the window is its parent only while it is shown.
+  TfCantFindData dialog(*dm, this);
+  return ShowModal(dialog) == mrOk;
 }
 
 bool TfTallyset::OpenMode() {

@@ -2,6 +2,7 @@
 
 #include "qt/Application.h"
 #include "qt/DBControls.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 #include "TallysetTestData.h"
 #include "config/fuCantFindData.h"
@@ -295,6 +296,11 @@ protected:
     CopyPackets(ProgramFolder, {"Valutrix.sin"});
     CopyPackets(Good, {"Currency.dat", "Currency.cfg"});
     CopyPackets(Half, {"Currency.dat"});
+    // The question as the window asks it: its missing-data dialog.
+    Dm.OnAskDataFolder = [this] {
+      TfCantFindData dialog(Dm);
+      return ShowModal(dialog) == mrOk;
+    };
     Dm.cdsInit.LoadFromFile(SinFile());
     Dm.cdsInit.Edit();
     Dm.cdsInit.FieldByName("InstallType").SetAsString("Server");
