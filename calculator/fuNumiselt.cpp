@@ -6,6 +6,7 @@
 #include "sysutils/FloatParse.h"
 #include "shared/FormControls.h"
 #include "shared/InstallFolder.h"
+#include "shared/UnitChoice.h"
 #include "qt/KeyPressFilter.h"
 #include "qt/ModalDriver.h"
 #include "sysutils/NumberSettings.h"
@@ -31,27 +32,13 @@ namespace {
 
 const QString AutoClipboard = QStringLiteral("Auto Clipboard");
 
-// The unit of the unit table's current row, as the labels and the engine need it.
-struct TUnitRow {
-  std::string Name;
-  std::string Text;
-  double Value = 0;
-  bool TextBased = true;
-  std::string Font;
-};
-
-// An empty or closed unit table gives no unit: no symbol and a value of 0, so no result.
-TUnitRow CurrentUnit(const TdmEuro *dm) {
-  if (!dm || !dm->cdsDATName || !dm->cdsDAT.Active() || dm->cdsDAT.IsEmpty())
-    return {};
-  return {dm->cdsDATName->AsString(), dm->cdsDATText->AsString(), dm->cdsDATValue->AsFloat(),
-          dm->cdsDATText_Based->AsBoolean(), dm->cdsDATFont->AsString()};
-}
+// An absent data module gives no unit, as an empty or closed unit table does.
+TUnitChoice CurrentUnit(const TdmEuro *dm) { return dm ? ::CurrentUnit(*dm) : TUnitChoice{}; }
 
 // A symbol that is a character of a symbol font is drawn in that font.
-void ShowSymbol(QLabel *label, const TUnitRow &unit) {
+void ShowSymbol(QLabel *label, const TUnitChoice &unit) {
   QFont font = label->font();
-  font.setFamily(QString::fromStdString(unit.TextBased ? std::string("MS Sans Serif") : unit.Font));
+  font.setFamily(QString::fromStdString(unit.DisplayFont()));
   label->setFont(font);
   label->setText(QString::fromStdString(unit.Text));
 }
@@ -382,7 +369,7 @@ void TfNumisel::dbcbAppendEnter() {
 }
 
 void TfNumisel::dbcFindClick() {
-  const TUnitRow unit = CurrentUnit(dmEuro);
+  const TUnitChoice unit = CurrentUnit(dmEuro);
   ShowSymbol(lblFindCurr, unit);
   FConverter->SetFromSymbol(unit.Text);
   FConverter->SetFromValue(unit.Value);
@@ -390,7 +377,7 @@ void TfNumisel::dbcFindClick() {
 }
 
 void TfNumisel::dbcbAppendClick() {
-  const TUnitRow unit = CurrentUnit(dmEuro);
+  const TUnitChoice unit = CurrentUnit(dmEuro);
   ShowSymbol(lblAppCurr, unit);
   FConverter->SetToSymbol(unit.Text);
   FConverter->SetToValue(unit.Value);

@@ -282,11 +282,6 @@ void TFConvererOptions::dbcbAppendEnter() {
     OptionsDataModule->cdsDAT.Locate("Name", TVarValue(dbcbAppend->Text()));
 }
 
-void TFConvererOptions::cbbDecimalsKeyPress(char32_t &key) {
-  if (!(key >= U'0' && key <= U'9') && key != 8)
-    key = 0;
-}
-
 void TFConvererOptions::cbbDecimalsChange() {
   int decimals = 0;
   if (!TryStrToInt(cbbDecimals->currentText().toStdString(), decimals))

@@ -38,7 +38,6 @@ public:
   void dbcbAppendClick();
   void dbcFindEnter();
   void dbcbAppendEnter();
-  void cbbDecimalsKeyPress(char32_t &key);
   void cbbDecimalsChange();
   void btnFlipClick();
   void btnModeClick();

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace wordaddin {
@@ -128,6 +130,14 @@ void TfNumisel::ShowModeName(const std::string &displayName) {
   PlaceInfoLine();
 }
 
+// The memo's lines as the user counts them: a selection ending with its paragraph's mark, or the
+// rows of a table each ending with a line break, have no empty line after the last.
+int TfNumisel::FreeLineCount() const {
+  const QTextDocument *text = memFreeText->document();
+  const int blocks = text->blockCount();
+  return text->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
+}
+
 // The info line takes the panel's width up to the symbol box, whose caption names the mode's
 // unit, and breaks onto a second line when a long selection's counts make it wider than that.
 void TfNumisel::PlaceInfoLine() {
@@ -197,9 +207,8 @@ void TfNumisel::UpdateModeLayout() {
   lblInfo->setVisible(FreeMode);
   pnlFreeMode->setVisible(FreeMode);
   if (FreeMode) {
-    lblInfo->setText(QStringLiteral("%1 Lines Selected Containing %2 Numeric Values")
-                         .arg(memFreeText->document()->blockCount())
-                         .arg(FreeCount));
+    lblInfo->setText(
+        QStringLiteral("%1 Lines Selected Containing %2 Numeric Values").arg(FreeLineCount()).arg(FreeCount));
     PlaceInfoLine();
     setWindowTitle(FreeModeCaption);
   } else {

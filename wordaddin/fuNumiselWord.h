@@ -170,6 +170,7 @@ private:
   void ConnectHandlers();
   void ShowModeName(const std::string &displayName);
   void PlaceInfoLine();
+  int FreeLineCount() const;
   void LocateUnit(TDBLookupComboBox *box, const std::string &name);
   // Find Next, Append and Append All: the engine's operation around the body, ended in every
   // case; releaseFront lets the timer leave the host in front while the body runs.

@@ -239,6 +239,14 @@ void TfNumisel::ConnectHandlers() {
   // Esc closes the dialog as Cancel does (the dialog's own reject); F1 opens its help topic.
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           Guarded([this] { SpeedButton1Click(); }));
+  // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs from any control, as in every tabbed dialog.
+  const std::pair<QKeySequence::StandardKey, int> turns[] = {{QKeySequence::NextChild, 1},
+                                                             {QKeySequence::PreviousChild, -1}};
+  for (const auto &[keys, step] : turns)
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step = step] {
+      QTabBar *tabs = TabControl1->Tabs;
+      tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+    });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 

@@ -1,7 +1,8 @@
 // Converting every amount of a document should cost little more than opening and saving it
 // (goal: Append All, load and save included, within 10x of load and save alone) and grow
 // linearly with the amounts (goal: twice the amounts in at most 2.2x the time). The baseline
-// runs in the same program on the same document.
+// runs in the same program on the same document; load and save alone are also measured at N and 2N
+// amounts in turn, for their own growth (goal: at most 2.2x).
 #include <benchmark/benchmark.h>
 
 #include "DocxTestFiles.h"
@@ -10,8 +11,11 @@
 #include "sysutils/Exceptions.h"
 #include "support/ScriptedUi.h"
 
+#include <algorithm>
+#include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,16 +35,79 @@ const std::string &Package(int amounts) {
   return bytes;
 }
 
+void LoadAndSave(const std::string &bytes) {
+  document::DocxFile file("bench.docx", bytes);
+  document::Document doc(file.TakeStory());
+  benchmark::DoNotOptimize(file.PackageWith(doc.GetStory()));
+}
+
 void BM_Baseline_LoadSave(benchmark::State &state) {
   const std::string &bytes = Package(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    document::DocxFile file("bench.docx", bytes);
-    document::Document doc(file.ReadStory());
-    benchmark::DoNotOptimize(file.PackageWith(doc.GetStory()));
-  }
+  for (auto _ : state)
+    LoadAndSave(bytes);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_Baseline_LoadSave)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+void ReportGrowth(benchmark::State &state, const std::vector<double> &singleMs, const std::vector<double> &twiceMs) {
+  if (singleMs.empty() || twiceMs.empty())
+    return;
+  state.counters["N_ms"] = Median(singleMs);
+  state.counters["2N_ms"] = Median(twiceMs);
+  state.counters["ratio"] = Median(twiceMs) / Median(singleMs);
+}
+
+// Load and save alone at N and at 2N amounts: rounds of a few runs at N then a few at 2N, the
+// first of each discarded, so that each size is measured as it runs again and again (as the
+// baseline above is) while the load of the machine weighs on both alike. Reports the median CPU
+// time of each and their ratio (goal: at most 2.2).
+void BM_LoadSave_Growth(benchmark::State &state) {
+  const int amounts = static_cast<int>(state.range(0));
+  const std::string *packages[] = {&Package(amounts), &Package(2 * amounts)};
+  std::vector<double> times[2];
+  for (auto _ : state)
+    for (int round = 0; round < 5; ++round)
+      for (int size = 0; size < 2; ++size)
+        for (int run = 0; run < 6; ++run) {
+          double start = ThreadCpuMilliseconds();
+          LoadAndSave(*packages[size]);
+          if (run > 0)
+            times[size].push_back(ThreadCpuMilliseconds() - start);
+        }
+  ReportGrowth(state, times[0], times[1]);
+}
+BENCHMARK(BM_LoadSave_Growth)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with N and 2N taken in turn on every run: each larger document then grows the heap
+// again after the smaller one let the allocator hand memory back, as when a user opens documents
+// of different sizes one after another.
+void BM_LoadSave_GrowthAlternating(benchmark::State &state) {
+  const int amounts = static_cast<int>(state.range(0));
+  const std::string &single = Package(amounts), &twice = Package(2 * amounts);
+  std::vector<double> singleMs, twiceMs;
+  for (auto _ : state) {
+    double start = ThreadCpuMilliseconds();
+    LoadAndSave(single);
+    double middle = ThreadCpuMilliseconds();
+    LoadAndSave(twice);
+    double end = ThreadCpuMilliseconds();
+    singleMs.push_back(middle - start);
+    twiceMs.push_back(end - middle);
+  }
+  ReportGrowth(state, singleMs, twiceMs);
+}
+BENCHMARK(BM_LoadSave_GrowthAlternating)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_AppendAll(benchmark::State &state) {
   const std::string &bytes = Package(static_cast<int>(state.range(0)));
@@ -48,7 +115,7 @@ void BM_AppendAll(benchmark::State &state) {
   int converted = 0;
   for (auto _ : state) {
     document::DocxFile file("bench.docx", bytes);
-    document::Document doc(file.ReadStory());
+    document::Document doc(file.TakeStory());
     TOleObject app(document::NewApplicationObject(document::DocumentLink::Make(doc)));
     TNumiselWork work;
     TDMConfigRec settings;

@@ -17,7 +17,7 @@ std::unique_ptr<DocumentFile> DocumentFile::Open(const std::string &fileName) {
     file->FDocument = std::make_shared<Document>(file->FText->ReadStory());
   } else {
     file->FDocx = DocxFile::Open(fileName);
-    file->FDocument = std::make_shared<Document>(file->FDocx->ReadStory());
+    file->FDocument = std::make_shared<Document>(file->FDocx->TakeStory());
   }
   return file;
 }

@@ -8,6 +8,8 @@
 #include "document/DocxWriter.h"
 #include "sysutils/Encoding.h"
 
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace document {
@@ -65,6 +67,19 @@ DocxFile::DocxFile(const std::string &fileName, std::string bytes) : FFileName(f
     RefuseDocument(fileName, FMainPart, e.Message());
   }
   FStory.Finish();
+}
+
+Story DocxFile::ReadStory() const {
+  if (FStoryTaken)
+    throw std::logic_error("the story of " + FFileName + " was already handed over");
+  return FStory;
+}
+
+Story DocxFile::TakeStory() {
+  if (FStoryTaken)
+    throw std::logic_error("the story of " + FFileName + " was already handed over");
+  FStoryTaken = true;
+  return std::move(FStory);
 }
 
 std::unique_ptr<DocxFile> DocxFile::Open(const std::string &fileName) {

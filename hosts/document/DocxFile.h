@@ -22,7 +22,10 @@ public:
 
   const std::string &MainPart() const { return FMainPart; }
   // The story as read; each call gives a fresh copy.
-  Story ReadStory() const { return FStory; }
+  Story ReadStory() const;
+  // The story as read, handed over without a copy: a document as large as the memory allows is
+  // not held twice while it opens. Afterwards ReadStory refuses (std::logic_error).
+  Story TakeStory();
   // The package bytes with the story written into the main part.
   std::string PackageWith(const Story &story) const;
   void Save(const Story &story, const std::string &fileName) const;
@@ -41,6 +44,7 @@ private:
   std::unique_ptr<WordNames> FNames;
   DocxMap FMap;
   Story FStory;
+  bool FStoryTaken = false;
 };
 
 // The part a relationship's Target names, relative to the part that holds the relationship.

@@ -17,7 +17,34 @@ DocxReader::Nesting::Nesting(int &depth) : FDepth(depth) {
   }
 }
 
+// Room for every paragraph and run element under the body, counted in one pass without
+// recursion (nesting is only checked by the reading itself): the story and the map are then
+// filled in place instead of reallocated through a large document.
+void DocxReader::Reserve(pugi::xml_node body) {
+  std::size_t paragraphs = 0, runs = 0;
+  for (pugi::xml_node n = body.first_child(); n;) {
+    if (FNames.Is(n, "p"))
+      ++paragraphs;
+    else if (FNames.Is(n, "r"))
+      ++runs;
+    if (pugi::xml_node down = n.first_child()) {
+      n = down;
+      continue;
+    }
+    while (n != body && !n.next_sibling())
+      n = n.parent();
+    n = n == body ? pugi::xml_node() : n.next_sibling();
+  }
+  FStory.Paragraphs().reserve(FStory.Paragraphs().size() + paragraphs + 1);
+  FStory.Anchors().reserve(FStory.Anchors().size() + runs);
+  FMap.Paragraphs.reserve(FMap.Paragraphs.size() + paragraphs);
+  FMap.Starts.reserve(FMap.Starts.size() + paragraphs);
+  FMap.FirstAnchor.reserve(FMap.FirstAnchor.size() + paragraphs + 1);
+  FMap.Anchors.reserve(FMap.Anchors.size() + runs);
+}
+
 void DocxReader::ReadBody(pugi::xml_node body) {
+  Reserve(body);
   Blocks(body, 0, 0);
   FMap.FirstAnchor.push_back(FMap.Anchors.size());
   if (FStory.Paragraphs().empty())

@@ -34,6 +34,7 @@ public:
   void ReadBody(pugi::xml_node body);
 
 private:
+  void Reserve(pugi::xml_node body);
   void Blocks(pugi::xml_node parent, int cell, int column);
   void Table(pugi::xml_node table);
   void Rows(pugi::xml_node parent, std::vector<pugi::xml_node> &rows);

@@ -50,6 +50,16 @@ struct WindowAddin : ::testing::Test {
     Window.reset();
   }
 
+  // Tools ▸ "Valutrix..." from the keyboard: Alt+T opens the menu on its first item, Enter takes it.
+  // Returns once the dialog, answered by what the test scheduled, has been shown and is gone.
+  static void RunFromToolsMenu(const bool &shown) {
+    keyboard::Press(Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+        << "no Tools menu";
+    keyboard::Press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
+  }
+
   QString ViewText() const { return Window->View()->toPlainText(); }
   QString ViewSelected() const { return Window->View()->textCursor().selectedText(); }
 };
@@ -83,18 +93,42 @@ TEST_F(WindowAddin, ToolsValutrixFindsAndAppendsInTheWindowAndUndoTakesItBack) {
     keyboard::Activate(d);
     keyboard::Press(Qt::Key_Escape);
   });
-  // Tools ▸ "Valutrix..." from the keyboard: Alt+T opens the menu on its first item, Enter takes it.
-  keyboard::Press(Qt::Key_T, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
-      << "no Tools menu";
-  keyboard::Press(Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
+  ASSERT_NO_FATAL_FAILURE(RunFromToolsMenu(shown));
   EXPECT_TRUE(ViewText().contains(Written));
   EXPECT_EQ("prices.docx* - Document", Window->windowTitle().toStdString());
   keyboard::Activate(*Window);
   keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(ViewText().contains(QString::fromUtf8("(€ 126.97) per seat")));
   EXPECT_TRUE(ViewText().contains(QString::fromUtf8("IR£ 100 per seat")));
+}
+
+// Replace All from the keyboard (Ctrl+Tab to the Replace tab, Alt+A) is one change to the
+// window: a single Undo gives back the whole document as it was.
+TEST_F(WindowAddin, ReplaceAllFromTheKeyboardIsUndoneInOneStep) {
+  const QString before = ViewText();
+  bool shown = false;
+  WhenModal([&](QWidget &d) {
+    shown = true;
+    keyboard::Activate(d);
+    keyboard::Press(Qt::Key_Tab, Qt::ControlModifier);
+    // The pass ends with the question whether to go on from the start: no.
+    bool asked = false;
+    WhenModalOf<QMessageBox>([&](QMessageBox &box) {
+      asked = true;
+      box.button(QMessageBox::No)->click();
+    });
+    keyboard::Press(Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked && QApplication::activeModalWidget() == &d; }));
+    keyboard::Activate(d);
+    keyboard::Press(Qt::Key_Escape);
+  });
+  ASSERT_NO_FATAL_FAILURE(RunFromToolsMenu(shown));
+  const QString replaced = ViewText();
+  EXPECT_FALSE(replaced.contains(QString::fromUtf8("IR£ 100 per seat"))) << replaced.left(200).toStdString();
+  EXPECT_TRUE(replaced.contains(QString::fromUtf8("€ 126.97 per seat"))) << replaced.left(200).toStdString();
+  keyboard::Activate(*Window);
+  keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(before.toStdString(), ViewText().toStdString());
 }
 
 } // namespace

@@ -198,6 +198,38 @@ TEST_F(NumiselDialog, TheTabsRenameTheActions) {
   });
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab turn the tabs from whichever control has the focus, round from the
+// last to the first; the Replace tab's action then replaces by its access key.
+TEST_F(NumiselDialog, CtrlTabTurnsTheTabsFromAnyControl) {
+  Start("Pay IR£ 100 and 50 IR£ today.\r");
+  Run([&](TfNumisel &d) {
+    struct Case {
+      QWidget *Focus;
+      Qt::KeyboardModifiers Modifiers;
+      int Tab;
+    } const cases[] = {
+        {d.dbcFind, Qt::ControlModifier, 1},
+        {d.cbbDecimals, Qt::ControlModifier, 0},
+        {d.btnFindNext, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {d.cmbSearchDirection, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {d.dbcbAppend, Qt::ControlModifier | Qt::ShiftModifier, 1},
+    };
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.Focus->objectName().toStdString() +
+                   (c.Modifiers & Qt::ShiftModifier ? " Ctrl+Shift+Tab" : " Ctrl+Tab"));
+      while (QApplication::focusWidget() != c.Focus)
+        keyboard::Tab();
+      keyboard::Press(c.Modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, c.Modifiers);
+      EXPECT_EQ(c.Tab, d.TabControl1->Tabs->currentIndex());
+      EXPECT_EQ(c.Focus, QApplication::focusWidget()) << "the focus stays where it was";
+      EXPECT_EQ(c.Tab == 0, d.Work.AppendMode);
+    }
+    AccessKey(d, Qt::Key_F);
+    AccessKey(d, Qt::Key_R);
+    EXPECT_EQ("Pay € 126.97 and 50 IR£ today.", Document());
+  });
+}
+
 TEST_F(NumiselDialog, AppendAllConvertsEveryAmountThenAsksAtTheEnd) {
   struct Case {
     const char *Text;
@@ -372,19 +404,32 @@ TEST_F(NumiselDialog, FreeModeVisitsTheSelectedNumbersAndFinishes) {
 }
 
 // A selection over paragraphs: the number ending one paragraph and the one starting the next are
-// two numbers, visited in turn with Alt+F.
+// two numbers, visited in turn with Alt+F. The info line counts the paragraphs selected, the last
+// one with or without its mark.
 TEST_F(NumiselDialog, FreeModeOverParagraphsKeepsTheirNumbersApart) {
-  Start("Sum 10\r1 and 2.\r");
-  Host->SetBounds(0, 14);
-  Ui.ExpectConfirmation(FreeModeQuestion, mrYes);
-  Run([&](TfNumisel &d) {
-    EXPECT_EQ("2 Lines Selected Containing 3 Numeric Values", Text(d.lblInfo));
-    for (const char *number : {"10", "1", "2"}) {
-      AccessKey(d, Qt::Key_F);
-      EXPECT_EQ(number, Selected());
-    }
-  });
-  EXPECT_EQ("Sum 10¶1 and 2.", Document());
+  struct Case {
+    int End;
+    const char *Info;
+  } const cases[] = {
+      {14, "2 Lines Selected Containing 3 Numeric Values"}, // up to "2"
+      {16, "2 Lines Selected Containing 3 Numeric Values"}, // with the last paragraph's mark
+      {7, "1 Lines Selected Containing 1 Numeric Values"},  // the first paragraph and its mark
+  };
+  const std::vector<std::string> numbers = {"10", "1", "2"};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.End);
+    Start("Sum 10\r1 and 2.\rEnd\r");
+    Host->SetBounds(0, c.End);
+    Ui.ExpectConfirmation(FreeModeQuestion, mrYes);
+    Run([&](TfNumisel &d) {
+      EXPECT_EQ(c.Info, Text(d.lblInfo));
+      for (int i = 0; i < d.FreeCount; ++i) {
+        AccessKey(d, Qt::Key_F);
+        EXPECT_EQ(numbers[static_cast<std::size_t>(i)], Selected());
+      }
+    });
+    EXPECT_EQ("Sum 10¶1 and 2.¶End", Document());
+  }
 }
 
 TEST_F(NumiselDialog, FreeModeUsesTheSymbolOnlyWhenTicked) {
@@ -424,9 +469,7 @@ TEST_F(NumiselDialog, FreeModeInATableTakesTheCellsThroughTheClipboard) {
     EXPECT_TRUE(d.Work.Engine.InTable);
     EXPECT_EQ("", Ui.Clipboard); // the cells passed through it and it was cleared
     EXPECT_EQ(2, d.FreeCount);
-    EXPECT_EQ(std::to_string(d.memFreeText->document()->blockCount()) +
-                  " Lines Selected Containing 2 Numeric Values",
-              Text(d.lblInfo));
+    EXPECT_EQ("2 Lines Selected Containing 2 Numeric Values", Text(d.lblInfo)) << "one line a row";
     keyboard::Click(d.btnFindNext);
     EXPECT_EQ("1.5", Selected());
     keyboard::Click(d.btnFindNext);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace document;
 
 namespace {
@@ -379,4 +381,30 @@ TEST(DocxFile, JoinedParagraphsTakeThePropertiesOfTheLastMark) {
                "xml:space=\"preserve\">wo</w:t></w:r></w:p><w:p><w:r><w:t>Three</w:t></w:r></w:p>"),
       std::string::npos)
       << xml;
+}
+
+// Opening hands the story over without a copy: it must be the story as read, and what is saved
+// from an edit of it must match an edit of a copy; the file then refuses to hand it out again.
+TEST(DocxFile, TakenStoryIsTheStoryAsReadAndIsHandedOverOnce) {
+  for (const char *name : Fixtures) {
+    std::string original = ReadWholeFile(DocumentFixture(name));
+    DocxFile copied(name, original), taken(name, original);
+    Document viaCopy(copied.ReadStory()), viaTake(taken.TakeStory());
+    PrintedStory expected = PrintStory(viaCopy.GetStory()), actual = PrintStory(viaTake.GetStory());
+    EXPECT_EQ(actual.Text, expected.Text) << name;
+    ASSERT_EQ(actual.Runs.size(), expected.Runs.size()) << name;
+    for (std::size_t i = 0; i < actual.Runs.size(); ++i) {
+      EXPECT_EQ(actual.Runs[i].Start, expected.Runs[i].Start) << name << " run " << i;
+      EXPECT_EQ(actual.Runs[i].End, expected.Runs[i].End) << name << " run " << i;
+      EXPECT_TRUE(actual.Runs[i].Direct == expected.Runs[i].Direct) << name << " run " << i;
+    }
+    for (Document *d : {&viaCopy, &viaTake}) {
+      ASSERT_TRUE(FindText(*d, std::string(name) == "german.docx" ? "DM" : "IR£")) << name;
+      d->MoveRight(1, 1, 0);
+      d->InsertAfter(" (€ 12.50)");
+    }
+    EXPECT_EQ(taken.PackageWith(viaTake.GetStory()), copied.PackageWith(viaCopy.GetStory())) << name;
+    EXPECT_THROW(taken.ReadStory(), std::logic_error) << name;
+    EXPECT_THROW(taken.TakeStory(), std::logic_error) << name;
+  }
 }
