@@ -4,12 +4,12 @@
 // With VALUTRIX_STARTUP_TIMING set in the environment the program writes, once its window is shown
 // with the data loaded, "startup N ms" (the time since the process started) to stderr and ends:
 // the start-up benchmark runs it that way.
-#include "Application.h"
-#include "Exceptions.h"
-#include "UiPorts.h"
-#include "dmuNumisel.h"
-#include "frmCatSelectU.h"
-#include "fuNumiselt.h"
+#include "qt/Application.h"
+#include "sysutils/Exceptions.h"
+#include "ui/UiPorts.h"
+#include "shared/dmuNumisel.h"
+#include "shared/frmCatSelectU.h"
+#include "calculator/fuNumiselt.h"
 
 #include <QTimer>
 

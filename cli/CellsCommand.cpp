@@ -2,13 +2,13 @@
 //   cells { OPTION } FILE      OPTION = "--sheet" NAME | "--json" | "--help"
 // Options may also follow FILE. FILE is a .xlsx workbook, or comma-separated text when it ends
 // in ".csv".
-#include "CellsCommand.h"
+#include "cli/CellsCommand.h"
 
 #include <iostream>
 #include <optional>
 
-#include "DataCommands.h"
-#include "Json.h"
+#include "cli/DataCommands.h"
+#include "sysutils/Json.h"
 #include "sheet/CellDisplay.h"
 #include "sheet/FormulaEval.h"
 #include "sheet/WorkbookFile.h"

@@ -1,6 +1,6 @@
-#include "ClassesCommand.h"
+#include "cli/ClassesCommand.h"
 
-#include "CommandArgs.h"
+#include "cli/CommandArgs.h"
 
 #include "com/Registration.h"
 

@@ -1,4 +1,4 @@
-#include "CommandArgs.h"
+#include "cli/CommandArgs.h"
 
 TPlainArgs ReadPlainArgs(const std::vector<std::string> &args, std::size_t minCount, std::size_t maxCount,
                          const char *what) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Command.h"
-#include "Exceptions.h"
+#include "cli/Command.h"
+#include "sysutils/Exceptions.h"
 
 // Wrong arguments: the subcommand prints the reason and its usage and exits 2.
 class EUsageError : public Exception {

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "Command.h"
+#include "cli/Command.h"
 
 struct TCommandEntry {
   std::string_view Name;

@@ -7,17 +7,17 @@
 // (an exact match first, then one regardless of case). Options may also follow the three
 // positional arguments; an argument after "--", or one that begins with '-' and a digit, '.' or
 // ',', is never an option, so negative amounts can be written either way.
-#include "ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
 #include <iostream>
 #include <optional>
 
-#include "DataCommands.h"
-#include "FloatParse.h"
-#include "InstallFolder.h"
-#include "Json.h"
-#include "NumberSettings.h"
-#include "zelEuroConvert.h"
+#include "cli/DataCommands.h"
+#include "sysutils/FloatParse.h"
+#include "shared/InstallFolder.h"
+#include "sysutils/Json.h"
+#include "sysutils/NumberSettings.h"
+#include "shared/zelEuroConvert.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 //   settings { "--data" DIR } [ "--" ] [ FILENAME ] { "--data" DIR }
 // FILENAME is a mode's FileName in Categories.Dat (any case); without it the default mode is used.
 // Output: one line per row, fields separated by a tab, Booleans as true/false.
-#include "DataCommands.h"
+#include "cli/DataCommands.h"
 
 #include <charconv>
 #include <functional>
 #include <iostream>
 
-#include "InstallFolder.h"
+#include "shared/InstallFolder.h"
 #include "sysutils/FloatParse.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 #include <ostream>
 
-#include "Command.h"
-#include "CommandArgs.h"
-#include "dmuNumisel.h"
+#include "cli/Command.h"
+#include "cli/CommandArgs.h"
+#include "shared/dmuNumisel.h"
 
 int RunModesCommand(TCommandContext &ctx);
 int RunUnitsCommand(TCommandContext &ctx);

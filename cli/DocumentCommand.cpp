@@ -3,11 +3,11 @@
 // insertion point at the start and does what the add-in dialog's Append All (or Replace All)
 // does, searching down and answering No, silently, at the end of the document. Saves OUT (which
 // may be IN) and prints how many amounts it converted, or with --json one line per amount found.
-#include "DocumentCommand.h"
+#include "cli/DocumentCommand.h"
 
-#include "DataCommands.h"
-#include "Json.h"
-#include "NumiselWorkU.h"
+#include "cli/DataCommands.h"
+#include "sysutils/Json.h"
+#include "wordaddin/NumiselWorkU.h"
 #include "document/DocumentFile.h"
 #include "document/automation/ApplicationObject.h"
 #include "sysutils/FloatParse.h"

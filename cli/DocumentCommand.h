@@ -1,5 +1,5 @@
 #pragma once
 // valutrix document: converts every amount of a document as the word add-in's Append All does.
-#include "Command.h"
+#include "cli/Command.h"
 
 int RunDocumentCommand(TCommandContext &ctx);

@@ -1,12 +1,12 @@
-#include "FileCommands.h"
+#include "cli/FileCommands.h"
 
 #include <iostream>
 #include <sstream>
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 #include "sysutils/AtomicFile.h"
-#include "CommandArgs.h"
-#include "TableJson.h"
+#include "cli/CommandArgs.h"
+#include "cli/TableJson.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 // Before "--" every argument that begins with '-' is an option, so a negative value (or a code
 // that begins with '-') follows "--". A VALUE written as a JSON number (1.5, -2e-3) is a number;
 // anything else is a text.
-#include "FormatCommand.h"
+#include "cli/FormatCommand.h"
 
 #include <iostream>
 #include <optional>
 #include <variant>
 
-#include "DataCommands.h"
-#include "Json.h"
+#include "cli/DataCommands.h"
+#include "sysutils/Json.h"
 #include "sheet/format/NumberFormatRender.h"
 
 using namespace sheetformat;

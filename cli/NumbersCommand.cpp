@@ -5,18 +5,18 @@
 //                                                            reports them to its superscript check)
 // C is one character. Without TEXT, or with "-", the text is read from standard input. A text
 // that begins with '-' follows "--".
-#include "NumbersCommand.h"
+#include "cli/NumbersCommand.h"
 
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <set>
 
-#include "AmtParserNumbersU.h"
-#include "CommandArgs.h"
-#include "Encoding.h"
-#include "FloatParse.h"
-#include "Json.h"
+#include "recognizer/AmtParserNumbersU.h"
+#include "cli/CommandArgs.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/FloatParse.h"
+#include "sysutils/Json.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "RegisterCommand.h"
+#include "cli/RegisterCommand.h"
 
-#include "CommandArgs.h"
+#include "cli/CommandArgs.h"
 
 #include "com/ObjectCreation.h"
 #include "com/TypeLibFile.h"

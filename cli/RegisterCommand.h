@@ -1,7 +1,7 @@
 #pragma once
 // valutrix register LIB: runs the in-process server library's own registration into the classes
 // scope in force ($VALUTRIX_CLASSES_REGISTRY) and lists the classes it registered.
-#include "Command.h"
+#include "cli/Command.h"
 
 int RunRegisterCommand(TCommandContext &ctx);
 

@@ -3,14 +3,14 @@
 // settings, with the units, decimals and choices given here), runs the spreadsheet macro over the
 // range with it, answering Yes where the macro asks before inserting, and saves OUT (which may be
 // IN). Prints how many cells it converted, or with --json one line per cell changed.
-#include "SheetCommand.h"
+#include "cli/SheetCommand.h"
 
-#include "DataCommands.h"
-#include "InstallFolder.h"
-#include "Json.h"
-#include "NsConverterComFrameU.h"
-#include "NumiselWorkU.h"
-#include "SheetMacro.h"
+#include "cli/DataCommands.h"
+#include "shared/InstallFolder.h"
+#include "sysutils/Json.h"
+#include "sheetaddin/NsConverterComFrameU.h"
+#include "wordaddin/NumiselWorkU.h"
+#include "sheetaddin/SheetMacro.h"
 #include "sheet/WorkbookFile.h"
 
 #include <optional>

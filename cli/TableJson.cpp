@@ -1,11 +1,11 @@
-#include "TableJson.h"
+#include "cli/TableJson.h"
 
 #include <charconv>
 #include <cmath>
 #include <ostream>
 
-#include "Format.h"
-#include "TextUtils.h"
+#include "sysutils/Format.h"
+#include "sysutils/TextUtils.h"
 
 namespace {
 

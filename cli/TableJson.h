@@ -7,8 +7,8 @@
 // and BCD values as lower-case hex.
 #include <iosfwd>
 
-#include "ClientDataSet.h"
-#include "Json.h"
+#include "dataset/ClientDataSet.h"
+#include "sysutils/Json.h"
 
 // Writes every row of the open table in its current order.
 void WriteTableJson(TClientDataSet &table, std::ostream &out);

@@ -3,11 +3,11 @@
 //   --escaped  every control character written as \r \a \t \v \f or \xNN, one line end at the end
 //   --json     {"text": ..., "runs": [[start, end, {properties}], ...]}: the runs of direct
 //              formatting as ranges of the text, where a cell or row end is the two characters 13 7
-#include "TextCommand.h"
+#include "cli/TextCommand.h"
 
-#include "CommandArgs.h"
+#include "cli/CommandArgs.h"
 
-#include "Json.h"
+#include "sysutils/Json.h"
 #include "document/DocumentError.h"
 #include "document/DocumentFile.h"
 #include "document/PrintedStory.h"

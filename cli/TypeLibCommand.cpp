@@ -1,8 +1,8 @@
-#include "TypeLibCommand.h"
+#include "cli/TypeLibCommand.h"
 
-#include "CommandArgs.h"
+#include "cli/CommandArgs.h"
 
-#include "Json.h"
+#include "sysutils/Json.h"
 #include "com/TypeLibFile.h"
 
 #include <cstdio>

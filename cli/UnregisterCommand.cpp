@@ -1,6 +1,6 @@
-#include "UnregisterCommand.h"
+#include "cli/UnregisterCommand.h"
 
-#include "RegisterCommand.h"
+#include "cli/RegisterCommand.h"
 
 int RunUnregisterCommand(TCommandContext &ctx) {
   return RunServerRegistration(ctx, true);

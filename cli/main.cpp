@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "Command.h"
-#include "Commands.h"
+#include "cli/Command.h"
+#include "cli/Commands.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SettingsCodec.h"
+#include "config/SettingsCodec.h"
 
 namespace config {
 

@@ -1,12 +1,10 @@
-#include "dmuTallyset.h"
+#include "config/dmuTallyset.h"
 
-#include "Exceptions.h"
-#include "Format.h"
-#include "ModalDriver.h"
-#include "ModeFiles.h"
-#include "TextUtils.h"
-#include "UiPorts.h"
-#include "fuCantFindData.h"
+#include "sysutils/Exceptions.h"
+#include "sysutils/Format.h"
+#include "shared/ModeFiles.h"
+#include "sysutils/TextUtils.h"
+#include "ui/UiPorts.h"
 
 #include <filesystem>
 #include <optional>
@@ -130,11 +128,8 @@ void TdmTallyset::LoadCategories(const std::string &fileName) {
 
 bool TdmTallyset::FindDataFiles(const std::string &ProgramFolder, const std::string &DataFileName,
                                 std::string &DataPath, const std::string &SettingsFileName) {
-  std::unique_ptr<TfCantFindData> dialog;
   while (!DataFilesExist(DataPath, DataFileName, SettingsFileName)) {
-    if (!dialog)
-      dialog = std::make_unique<TfCantFindData>(*this, DialogParent);
-    if (ShowModal(*dialog) != mrOk) {
+    if (!OnAskDataFolder || !OnAskDataFolder()) {
       // The folder typed before giving up was never found to hold the data: it is not kept.
       cdsInit.Cancel();
       return false;

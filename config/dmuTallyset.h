@@ -6,10 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "ClientDataSet.h"
-#include "DataSource.h"
-
-class QWidget;
+#include "dataset/ClientDataSet.h"
+#include "dataset/DataSource.h"
 
 namespace config {
 
@@ -37,8 +35,10 @@ public:
   // moving the focus to an editor when a unit record is refused.
   std::function<void(bool)> OnSetSaved;
   std::function<void(TUnitEditor)> OnFocusEditor;
-  // The parent of the missing-data dialog (the main window); may stay nullptr.
-  QWidget *DialogParent = nullptr;
+  // Set by the window: asks the user for the folder that holds the data (the missing-data dialog,
+  // which edits cdsInit's ServerPath); true when the user gave one, false when they gave up. The
+  // module itself holds no window.
+  std::function<bool()> OnAskDataFolder;
 
   // cdsData's declared fields in their order: Name (string 40), Value (currency), Text_Based,
   // Text (string 14), Font (string 25), Preceding.

@@ -1,12 +1,12 @@
-#include "fChangeBaseU.h"
+#include "config/fChangeBaseU.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "dataset/ControlsPaused.h"
-#include "DBControls.h"
-#include "FormControls.h"
-#include "Format.h"
-#include "UiPorts.h"
-#include "dmuTallyset.h"
+#include "qt/DBControls.h"
+#include "shared/FormControls.h"
+#include "sysutils/Format.h"
+#include "ui/UiPorts.h"
+#include "config/dmuTallyset.h"
 
 #include <QFont>
 #include <QLabel>

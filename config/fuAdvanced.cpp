@@ -1,9 +1,9 @@
-#include "fuAdvanced.h"
+#include "config/fuAdvanced.h"
 
-#include "Application.h"
-#include "DBControls.h"
-#include "UiPorts.h"
-#include "dmuTallyset.h"
+#include "qt/Application.h"
+#include "qt/DBControls.h"
+#include "ui/UiPorts.h"
+#include "config/dmuTallyset.h"
 
 #include <QLabel>
 #include <QPushButton>

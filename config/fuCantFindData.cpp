@@ -1,10 +1,10 @@
-#include "fuCantFindData.h"
+#include "config/fuCantFindData.h"
 
-#include "Application.h"
-#include "DBControls.h"
-#include "FormControls.h"
-#include "UiPorts.h"
-#include "dmuTallyset.h"
+#include "qt/Application.h"
+#include "qt/DBControls.h"
+#include "shared/FormControls.h"
+#include "ui/UiPorts.h"
+#include "config/dmuTallyset.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "fuNewCurrency.h"
+#include "config/fuNewCurrency.h"
 
-#include "Application.h"
-#include "FormControls.h"
-#include "UiPorts.h"
+#include "qt/Application.h"
+#include "shared/FormControls.h"
+#include "ui/UiPorts.h"
 
 #include <QLabel>
 #include <QLineEdit>

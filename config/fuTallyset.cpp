@@ -1,21 +1,23 @@
 // The configuration window: its controls, loading the data at start-up and the editors of the
 // current unit. Saving, switching modes and the window's other buttons are in fuTallysetSave.cpp.
-#include "fuTallyset.h"
+#include "config/fuTallyset.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "dataset/ControlsPaused.h"
-#include "DBCheckControls.h"
-#include "DBControls.h"
-#include "DBGrid.h"
-#include "Format.h"
-#include "FormControls.h"
-#include "InstallFolder.h"
-#include "KeyPressFilter.h"
-#include "ModeFiles.h"
-#include "SettingsCodec.h"
-#include "StylePicker.h"
-#include "UiPorts.h"
-#include "dmuTallyset.h"
+#include "qt/DBCheckControls.h"
+#include "qt/DBControls.h"
+#include "qt/DBGrid.h"
+#include "sysutils/Format.h"
+#include "shared/FormControls.h"
+#include "shared/InstallFolder.h"
+#include "qt/KeyPressFilter.h"
+#include "shared/ModeFiles.h"
+#include "config/SettingsCodec.h"
+#include "shared/StylePicker.h"
+#include "ui/UiPorts.h"
+#include "config/dmuTallyset.h"
+#include "config/fuCantFindData.h"
+#include "qt/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,7 +84,7 @@ TfTallyset::~TfTallyset() {
   if (dm) {
     dm->OnSetSaved = nullptr;
     dm->OnFocusEditor = nullptr;
-    dm->DialogParent = nullptr;
+    dm->OnAskDataFolder = nullptr;
   }
 }
 
@@ -262,7 +264,7 @@ void TfTallyset::SetDataModule(TdmTallyset *dataModule) {
     return;
   dm->OnSetSaved = [this](bool value) { SetSaved(value); };
   dm->OnFocusEditor = [this](TUnitEditor editor) { FocusEditor(editor); };
-  dm->DialogParent = this;
+  dm->OnAskDataFolder = [this] { return AskDataFolder(); };
 }
 
 void TfTallyset::BindControls() {
@@ -402,6 +404,12 @@ void TfTallyset::ChooseStartMode() {
 void TfTallyset::ShowModeCaption(const std::string &displayName) {
   FModeDisplayName = displayName;
   lblCategory->setText(Q(Format("%s - Settings", {displayName})));
+}
+
+bool TfTallyset::AskDataFolder() {
+  // One dialog a question, owned here alone; the window is its parent only while it is shown.
+  TfCantFindData dialog(*dm, this);
+  return ShowModal(dialog) == mrOk;
 }
 
 bool TfTallyset::OpenMode() {

@@ -141,6 +141,7 @@ public:
   void ReadInitFile();
   void LoadModeList();
   bool OpenMode(); // false: the user gave up looking for the mode's files
+  bool AskDataFolder(); // the missing-data dialog; true when the user gave a folder
   void ShowSettings();
   void SetSaved(bool value);
   void SetStyleFlags(std::uint8_t flags);

@@ -4,25 +4,25 @@
 // Every file is written whole to a temporary file and renamed over the old one, so a save that
 // fails (a full disk, a folder without write access) leaves the old file as it was. The failure
 // is shown to the user, the window keeps the unsaved changes and "Save Settings" stays enabled.
-#include "fuTallyset.h"
+#include "config/fuTallyset.h"
 
-#include "Application.h"
-#include "DBControls.h"
-#include "DateTime.h"
-#include "Format.h"
-#include "InstallFolder.h"
-#include "ModalDriver.h"
-#include "ModeFiles.h"
-#include "SettingsCodec.h"
-#include "StylePicker.h"
-#include "UiPorts.h"
-#include "dmuTallyset.h"
-#include "fChangeBaseU.h"
-#include "fuAboutUS.h"
-#include "fuAdvanced.h"
-#include "fuNewCurrency.h"
-#include "frmCatSelectU.h"
-#include "zelCDS.h"
+#include "qt/Application.h"
+#include "qt/DBControls.h"
+#include "sysutils/DateTime.h"
+#include "sysutils/Format.h"
+#include "shared/InstallFolder.h"
+#include "qt/ModalDriver.h"
+#include "shared/ModeFiles.h"
+#include "config/SettingsCodec.h"
+#include "shared/StylePicker.h"
+#include "ui/UiPorts.h"
+#include "config/dmuTallyset.h"
+#include "config/fChangeBaseU.h"
+#include "shared/fuAboutUS.h"
+#include "config/fuAdvanced.h"
+#include "config/fuNewCurrency.h"
+#include "shared/frmCatSelectU.h"
+#include "shared/zelCDS.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

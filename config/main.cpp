@@ -3,14 +3,14 @@
 // that order, and runs the message loop; the window loads the data when it is first shown, so
 // every other form exists by then. The missing-data dialog is made by the data module when a
 // server installation needs it.
-#include "Application.h"
-#include "dmuTallyset.h"
-#include "fChangeBaseU.h"
-#include "frmCatSelectU.h"
-#include "fuAdvanced.h"
-#include "fuNewCurrency.h"
-#include "fuTallyset.h"
-#include "zelWin.h"
+#include "qt/Application.h"
+#include "config/dmuTallyset.h"
+#include "config/fChangeBaseU.h"
+#include "shared/frmCatSelectU.h"
+#include "config/fuAdvanced.h"
+#include "config/fuNewCurrency.h"
+#include "config/fuTallyset.h"
+#include "shared/zelWin.h"
 
 #include <filesystem>
 #include <memory>

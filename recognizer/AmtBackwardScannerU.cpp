@@ -1,8 +1,8 @@
-#include "AmtBackwardScannerU.h"
+#include "recognizer/AmtBackwardScannerU.h"
 
 #include <algorithm>
 
-#include "AmtCharScanU.h"
+#include "recognizer/AmtCharScanU.h"
 
 using enum TAmtMatchState;
 

@@ -25,8 +25,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "AmtNumberReaderU.h"
-#include "AmtParserU.h"
+#include "recognizer/AmtNumberReaderU.h"
+#include "recognizer/AmtParserU.h"
 
 class TAmtBackwardScanner : public TAmtNumberReader {
 public:

@@ -1,9 +1,9 @@
-#include "AmtCharScanU.h"
+#include "recognizer/AmtCharScanU.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Encoding.h"
+#include "sysutils/Encoding.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,9 +1,9 @@
-#include "AmtNumberReaderU.h"
+#include "recognizer/AmtNumberReaderU.h"
 
 #include <algorithm>
 
-#include "AmtParserU.h"
-#include "Encoding.h"
+#include "recognizer/AmtParserU.h"
+#include "sysutils/Encoding.h"
 
 // ---- settings ---------------------------------------------------------------------------------
 

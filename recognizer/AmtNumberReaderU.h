@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AmtCharScanU.h"
-#include "AmtParserU.h"
+#include "recognizer/AmtCharScanU.h"
+#include "recognizer/AmtParserU.h"
 
 class TAmtNumberReader {
 public:

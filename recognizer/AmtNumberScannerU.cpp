@@ -1,9 +1,9 @@
-#include "AmtNumberScannerU.h"
+#include "recognizer/AmtNumberScannerU.h"
 
 #include <algorithm>
 
-#include "AmtCharScanU.h"
-#include "Encoding.h"
+#include "recognizer/AmtCharScanU.h"
+#include "sysutils/Encoding.h"
 
 using enum TAmtMatchState;
 

@@ -25,9 +25,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "AmtBackwardScannerU.h"
-#include "AmtNumberReaderU.h"
-#include "AmtParserU.h"
+#include "recognizer/AmtBackwardScannerU.h"
+#include "recognizer/AmtNumberReaderU.h"
+#include "recognizer/AmtParserU.h"
 
 class TAmtNumberScanner : public TAmtScanShortcut, public TAmtNumberReader {
 public:

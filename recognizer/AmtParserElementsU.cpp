@@ -1,4 +1,4 @@
-#include "AmtParserElementsU.h"
+#include "recognizer/AmtParserElementsU.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "AmtParserU.h"
+#include "recognizer/AmtParserU.h"
 
 class TAmtFETextBased : public TAmtFormatElement {
 public:

@@ -1,6 +1,6 @@
-#include "AmtParserIntElementsU.h"
+#include "recognizer/AmtParserIntElementsU.h"
 
-#include "FloatParse.h"
+#include "sysutils/FloatParse.h"
 
 using enum TAmtMatchState;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "AmtParserU.h"
+#include "recognizer/AmtParserU.h"
 
 // Digits read as a 64-bit signed integer.
 class TAmtIntegerElement : public TAmtFormatElement {

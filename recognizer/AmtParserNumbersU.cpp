@@ -1,15 +1,15 @@
-#include "AmtParserNumbersU.h"
+#include "recognizer/AmtParserNumbersU.h"
 
-#include "AmtNumberScannerU.h"
+#include "recognizer/AmtNumberScannerU.h"
 
 #include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 
-#include "Encoding.h"
-#include "FloatParse.h"
-#include "Format.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/FloatParse.h"
+#include "sysutils/Format.h"
 
 // ---- TAmtNumberParser -------------------------------------------------------------------------
 

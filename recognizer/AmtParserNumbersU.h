@@ -26,11 +26,11 @@
 #include <string>
 #include <string_view>
 
-#include "AmtParserElementsU.h"
-#include "AmtParserIntElementsU.h"
-#include "AmtParserU.h"
-#include "Exceptions.h"
-#include "OutputFormatsU.h"
+#include "recognizer/AmtParserElementsU.h"
+#include "recognizer/AmtParserIntElementsU.h"
+#include "recognizer/AmtParserU.h"
+#include "sysutils/Exceptions.h"
+#include "shared/OutputFormatsU.h"
 
 // A value beyond the range of a double.
 class EAmtOverflow : public Exception {

@@ -1,11 +1,11 @@
-#include "AmtParserU.h"
+#include "recognizer/AmtParserU.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "AmtCharScanU.h"
-#include "Encoding.h"
-#include "Exceptions.h"
+#include "recognizer/AmtCharScanU.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/Exceptions.h"
 
 using enum TAmtMatchState;
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "AmtStartFilterU.h"
+#include "recognizer/AmtStartFilterU.h"
 
 enum class TAmtMatchState : std::uint8_t {
   msIdle = 0,   // created, not yet reset

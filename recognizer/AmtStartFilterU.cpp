@@ -1,7 +1,7 @@
-#include "AmtStartFilterU.h"
+#include "recognizer/AmtStartFilterU.h"
 
-#include "AmtParserIntElementsU.h"
-#include "AmtParserU.h"
+#include "recognizer/AmtParserIntElementsU.h"
+#include "recognizer/AmtParserU.h"
 
 using enum TAmtMatchState;
 

@@ -1,4 +1,4 @@
-#include "FormControls.h"
+#include "shared/FormControls.h"
 
 #include <QPalette>
 

@@ -1,6 +1,6 @@
-#include "InstallFolder.h"
+#include "shared/InstallFolder.h"
 
-#include "Registry.h"
+#include "registry/Registry.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "ModeFiles.h"
+#include "shared/ModeFiles.h"
 
-#include "Format.h"
+#include "sysutils/Format.h"
 
 // Only what can leave the data folder or cannot be a file name is refused: "Rates..1999" is a
 // plain name, "." and ".." are the folder itself and its parent.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 // A mode file name that cannot be used: empty, "." or "..", or holding a separator or a control
 // character.

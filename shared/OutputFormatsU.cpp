@@ -1,6 +1,6 @@
-#include "OutputFormatsU.h"
+#include "shared/OutputFormatsU.h"
 
-#include "FloatFormat.h"
+#include "sysutils/FloatFormat.h"
 
 #include <algorithm>
 #include <cmath>

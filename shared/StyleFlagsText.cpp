@@ -1,7 +1,7 @@
-#include "StyleFlagsText.h"
+#include "shared/StyleFlagsText.h"
 
-#include "Encoding.h"
-#include "Exceptions.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/Exceptions.h"
 
 std::string StyleFlagsToBytesText(std::uint8_t flags) {
   if (flags == 0)

@@ -1,8 +1,8 @@
-#include "StylePicker.h"
+#include "shared/StylePicker.h"
 
-#include "Application.h"
-#include "FormControls.h"
-#include "ModalDriver.h"
+#include "qt/Application.h"
+#include "shared/FormControls.h"
+#include "qt/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -6,7 +6,7 @@
 //   style.SetFlags(StyleFlagsFromBytesText(cfg.FieldByName("Bytes").AsString()));
 //   EditTextStyle(style);                 // OK: style.Flags() is what the user ticked
 //   cfg.FieldByName("Bytes").SetAsString(StyleFlagsToBytesText(style.Flags()));
-#include "StyleFlagsText.h" // StyleFlagsToBytesText, StyleFlagsFromBytesText
+#include "shared/StyleFlagsText.h" // StyleFlagsToBytesText, StyleFlagsFromBytesText
 
 #include <QDialog>
 

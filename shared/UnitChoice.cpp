@@ -1,6 +1,6 @@
-#include "UnitChoice.h"
+#include "shared/UnitChoice.h"
 
-#include "dmuNumisel.h"
+#include "shared/dmuNumisel.h"
 
 TUnitChoice CurrentUnit(const TdmEuro &dm) {
   if (!dm.cdsDATName || !dm.cdsDAT.Active() || dm.cdsDAT.IsEmpty())

@@ -1,12 +1,12 @@
-#include "dmuNumisel.h"
+#include "shared/dmuNumisel.h"
 
-#include "Encoding.h"
-#include "Format.h"
-#include "InstallFolder.h"
-#include "ModeFiles.h"
-#include "PacketDates.h"
-#include "StyleFlagsText.h"
-#include "UiPorts.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/Format.h"
+#include "shared/InstallFolder.h"
+#include "shared/ModeFiles.h"
+#include "dataset/PacketDates.h"
+#include "shared/StyleFlagsText.h"
+#include "ui/UiPorts.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "ClientDataSet.h"
-#include "DMConfigRec.h"
-#include "DataSource.h"
-#include "DateTime.h"
-#include "Exceptions.h"
+#include "dataset/ClientDataSet.h"
+#include "shared/DMConfigRec.h"
+#include "dataset/DataSource.h"
+#include "sysutils/DateTime.h"
+#include "sysutils/Exceptions.h"
 
 // Every failed load of the data files.
 class EAmtDataLoadError : public Exception {

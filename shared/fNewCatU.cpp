@@ -1,8 +1,8 @@
-#include "fNewCatU.h"
+#include "shared/fNewCatU.h"
 
-#include "Application.h"
-#include "FormControls.h"
-#include "UiPorts.h"
+#include "qt/Application.h"
+#include "shared/FormControls.h"
+#include "ui/UiPorts.h"
 
 #include <QLabel>
 #include <QLineEdit>

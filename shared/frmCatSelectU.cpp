@@ -1,15 +1,15 @@
-#include "frmCatSelectU.h"
+#include "shared/frmCatSelectU.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "dataset/ControlsPaused.h"
-#include "DateTime.h"
-#include "Encoding.h"
-#include "Format.h"
-#include "ModalDriver.h"
-#include "ModeFiles.h"
-#include "TextUtils.h"
-#include "UiPorts.h"
-#include "fNewCatU.h"
+#include "sysutils/DateTime.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/Format.h"
+#include "qt/ModalDriver.h"
+#include "shared/ModeFiles.h"
+#include "sysutils/TextUtils.h"
+#include "ui/UiPorts.h"
+#include "shared/fNewCatU.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

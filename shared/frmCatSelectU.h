@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "ClientDataSet.h"
-#include "DBGrid.h"
-#include "DataSource.h"
+#include "dataset/ClientDataSet.h"
+#include "qt/DBGrid.h"
+#include "dataset/DataSource.h"
 
 class QPainter;
 class QPushButton;

@@ -1,9 +1,9 @@
-#include "fuAboutUS.h"
+#include "shared/fuAboutUS.h"
 
-#include "Format.h"
-#include "FormControls.h"
-#include "UiPorts.h"
-#include "zelWin.h"
+#include "sysutils/Format.h"
+#include "shared/FormControls.h"
+#include "ui/UiPorts.h"
+#include "shared/zelWin.h"
 
 #include <QApplication>
 #include <QLabel>

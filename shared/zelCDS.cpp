@@ -1,9 +1,9 @@
-#include "zelCDS.h"
+#include "shared/zelCDS.h"
 
 #include <string>
 #include <vector>
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 
 void ResetClientDataSet(TClientDataSet &table) {
   table.SetIndexName("");

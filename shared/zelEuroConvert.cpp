@@ -9,12 +9,12 @@
 //              of a T
 // Leading and trailing blanks and control characters are ignored. The kept digits, sign and D
 // are then read as a number with the process-wide decimal separator.
-#include "zelEuroConvert.h"
+#include "shared/zelEuroConvert.h"
 
-#include "Encoding.h"
-#include "FloatFormat.h"
-#include "FloatParse.h"
-#include "TextUtils.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/FloatFormat.h"
+#include "sysutils/FloatParse.h"
+#include "sysutils/TextUtils.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // recalculates the result at once (while AutoCalculate is set), so a window can show ResultText
 // after each user action. It also reads an amount typed as text with the number style in force
 // and writes the result with one of four output formats.
-#include "OutputFormatsU.h"
+#include "shared/OutputFormatsU.h"
 
 #include <cstdint>
 #include <memory>

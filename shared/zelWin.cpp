@@ -1,9 +1,9 @@
-#include "zelWin.h"
+#include "shared/zelWin.h"
 
-#include "Exceptions.h"
-#include "FileVersionInfo.h"
-#include "Format.h"
-#include "UiPorts.h"
+#include "sysutils/Exceptions.h"
+#include "ui/FileVersionInfo.h"
+#include "sysutils/Format.h"
+#include "ui/UiPorts.h"
 
 #include <pwd.h>
 #include <unistd.h>

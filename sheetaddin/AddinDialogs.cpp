@@ -1,7 +1,7 @@
-#include "AddinDialogs.h"
+#include "sheetaddin/AddinDialogs.h"
 
-#include "AddinQuestions.h"
-#include "FConvererOptionsU.h"
+#include "sheetaddin/AddinQuestions.h"
+#include "sheetaddin/FConvererOptionsU.h"
 
 bool TAddinDialogs::ShowConverterOptions(TDMConfigRec &settings, bool &showOptions, std::uint8_t &convertMode,
                                          bool &convertDependencies, std::uint8_t &symbolMode,

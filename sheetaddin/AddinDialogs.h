@@ -1,6 +1,6 @@
 #pragma once
 // The conversion frame's dialogs as windows.
-#include "NsConverterComFrameU.h"
+#include "sheetaddin/NsConverterComFrameU.h"
 
 class TAddinDialogs : public INsConverterDialogs {
 public:

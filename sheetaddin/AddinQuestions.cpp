@@ -1,9 +1,9 @@
-#include "AddinQuestions.h"
+#include "sheetaddin/AddinQuestions.h"
 
-#include "FormControls.h"
-#include "InstallFolder.h"
-#include "ModalDriver.h"
-#include "UiPorts.h"
+#include "shared/FormControls.h"
+#include "shared/InstallFolder.h"
+#include "qt/ModalDriver.h"
+#include "ui/UiPorts.h"
 
 #include <QPushButton>
 

@@ -1,9 +1,9 @@
 // The library's one creatable class, Converter: each member of its interface is served by the
 // conversion frame the object owns. Texts pass as they are (UTF-8), so no character of a cell's
 // text or format is lost on the way.
-#include "AddinDialogs.h"
-#include "AddinUi.h"
-#include "NsConverterComFrameU.h"
+#include "sheetaddin/AddinDialogs.h"
+#include "qt/AddinUi.h"
+#include "sheetaddin/NsConverterComFrameU.h"
 
 #include "com/AutoObject.h"
 #include "com/ComServer.h"

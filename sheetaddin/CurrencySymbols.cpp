@@ -1,4 +1,4 @@
-#include "CurrencySymbols.h"
+#include "sheetaddin/CurrencySymbols.h"
 
 #include "sheet/format/FormatTokens.h"
 #include "sysutils/Encoding.h"

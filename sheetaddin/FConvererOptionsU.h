@@ -3,7 +3,7 @@
 // decimals, what to do with the selection, whether the symbol goes into the cells' formats and
 // whether dependent cells are converted. It works on the conversion frame's settings, engine and
 // data module; the units it chooses go into the engine at once, also when the user cancels.
-#include "DMConfigRec.h"
+#include "shared/DMConfigRec.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "NsConverterComFrameU.h"
+#include "sheetaddin/NsConverterComFrameU.h"
 
-#include "CurrencySymbols.h"
-#include "UiPorts.h"
+#include "sheetaddin/CurrencySymbols.h"
+#include "ui/UiPorts.h"
 
 TNsConverterComFrame::TNsConverterComFrame(INsConverterDialogs &dialogs)
     : DataModule(std::make_unique<TdmEuro>()), Converter(std::make_unique<tZelEuroConvert>()),

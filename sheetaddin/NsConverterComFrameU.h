@@ -3,9 +3,9 @@
 // conversion engine, keeps the user's choices between calls, shows the options dialog, converts
 // cell texts and rewrites number formats. It never touches a sheet: texts in, texts out.
 // The dialogs come through INsConverterDialogs, so this unit needs no window system.
-#include "DMConfigRec.h"
-#include "dmuNumisel.h"
-#include "zelEuroConvert.h"
+#include "shared/DMConfigRec.h"
+#include "shared/dmuNumisel.h"
+#include "shared/zelEuroConvert.h"
 
 #include <cstdint>
 #include <memory>

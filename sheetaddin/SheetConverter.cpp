@@ -1,6 +1,6 @@
-#include "SheetConverter.h"
+#include "sheetaddin/SheetConverter.h"
 
-#include "NsConverterComFrameU.h"
+#include "sheetaddin/NsConverterComFrameU.h"
 
 bool TOleSheetConverter::IsValidConvertFormat(const std::string &format) {
   return FConverter.Call("IsValidConvertFormat", {format}).AsBool();

@@ -1,6 +1,6 @@
-#include "SheetMacro.h"
+#include "sheetaddin/SheetMacro.h"
 
-#include "CurrencySymbols.h"
+#include "sheetaddin/CurrencySymbols.h"
 #include "sheet/CalcEngine.h"
 #include "sheet/SheetStructure.h"
 #include "sheet/format/NumberFormat.h"

@@ -4,7 +4,7 @@
 // on a copy of the sheet, or into new columns (or rows) beside the selection. Formulas that depend
 // on converted cells and show a currency get the new symbol. One run is one batch of the workbook
 // (one recalculation at its end) and one undo step.
-#include "SheetConverter.h"
+#include "sheetaddin/SheetConverter.h"
 #include "com/OleObject.h"
 #include "sheet/UndoStack.h"
 #include "sheet/Workbook.h"

@@ -2,9 +2,9 @@
 // WordApplication, which connects the add-in's dialog to the host and prepares it, and calls Run,
 // which shows the dialog modally over the document. Everything the add-in does to the document
 // happens while Run is executing.
-#include "AddinUi.h"
-#include "dmuNumisel.h"
-#include "fuNumiselWord.h"
+#include "qt/AddinUi.h"
+#include "shared/dmuNumisel.h"
+#include "wordaddin/fuNumiselWord.h"
 
 #include "com/AutoObject.h"
 #include "com/ComServer.h"

@@ -1,12 +1,12 @@
-#include "EuroWordU.h"
+#include "wordaddin/EuroWordU.h"
 
-#include "AmtParserNumbersU.h"
+#include "recognizer/AmtParserNumbersU.h"
 #include "sysutils/Encoding.h"
 #include "sysutils/Exceptions.h"
 #include "sysutils/Format.h"
 #include "sysutils/TextUtils.h"
 #include "ui/UiPorts.h"
-#include "zelEuroConvert.h"
+#include "shared/zelEuroConvert.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 //
 // It talks to the host only through its TZelWord. The conversion engine and the recognizer
 // belong to the caller; the engine uses those two instances directly.
-#include "zelWordU.h"
+#include "wordaddin/zelWordU.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "NumiselWorkU.h"
+#include "wordaddin/NumiselWorkU.h"
 
-#include "dmuNumisel.h"
+#include "shared/dmuNumisel.h"
 #include "sysutils/Encoding.h"
 #include "sysutils/Exceptions.h"
 #include "sysutils/FloatParse.h"

@@ -4,12 +4,12 @@
 // both convert a document alike. It owns the add-in's single conversion engine, recognizer and
 // search engine, turns a mode's settings and the user's options into their state, and does
 // the bodies of Find Next, Append and Append All.
-#include "AmtParserNumbersU.h"
-#include "DMConfigRec.h"
-#include "EuroWordU.h"
-#include "OutputFormatsU.h"
-#include "UnitChoice.h"
-#include "zelEuroConvert.h"
+#include "recognizer/AmtParserNumbersU.h"
+#include "shared/DMConfigRec.h"
+#include "wordaddin/EuroWordU.h"
+#include "shared/OutputFormatsU.h"
+#include "shared/UnitChoice.h"
+#include "shared/zelEuroConvert.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,8 +8,8 @@
 //
 // Its working logic lives in the window-free TNumiselWork it owns, which the batch command runs
 // too; the dialog turns its controls into calls there and shows what comes back.
-#include "NumiselWorkU.h"
-#include "StylePicker.h"
+#include "wordaddin/NumiselWorkU.h"
+#include "shared/StylePicker.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -1,11 +1,11 @@
 // The controls of the word add-in's dialog, where they stand and what they are called, and the
 // wiring of their events to the dialog's handlers.
-#include "fuNumiselWord.h"
+#include "wordaddin/fuNumiselWord.h"
 
-#include "Application.h"
-#include "DBControls.h"
-#include "FormControls.h"
-#include "KeyPressFilter.h"
+#include "qt/Application.h"
+#include "qt/DBControls.h"
+#include "shared/FormControls.h"
+#include "qt/KeyPressFilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

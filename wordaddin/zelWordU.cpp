@@ -1,4 +1,4 @@
-#include "zelWordU.h"
+#include "wordaddin/zelWordU.h"
 
 #include <cstdint>
 

@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AtomicFile.h"
-#include "ClientDataSet.h"
+#include "sysutils/AtomicFile.h"
+#include "dataset/ClientDataSet.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The engine writes a result after every user action and reads every amount typed or found in
 // a document. Each figure here comes with its baseline in the same run: snprintf("%.2f") for
 // writing, strtod for reading, so the ratio holds on a noisy machine.
-#include "FloatFormat.h"
-#include "zelEuroConvert.h"
+#include "sysutils/FloatFormat.h"
+#include "shared/zelEuroConvert.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "AmtParserNumbersU.h"
+#include "recognizer/AmtParserNumbersU.h"
 #include "BenchTexts.h"
-#include "Encoding.h"
+#include "sysutils/Encoding.h"
 
 namespace {
 

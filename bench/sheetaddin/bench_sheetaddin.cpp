@@ -2,7 +2,7 @@
 // converted and the new format asked for. Through the automation layer every call goes by name
 // to the library; the baseline makes the same calls on a conversion frame in this process.
 // Goals: within 3x of the baseline, and twice the cells at most 2.2x the time.
-#include "NsConverterComFrameU.h"
+#include "sheetaddin/NsConverterComFrameU.h"
 
 #include "com/ObjectCreation.h"
 #include "com/OleObject.h"

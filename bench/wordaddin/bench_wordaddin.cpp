@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "DocxTestFiles.h"
-#include "NumiselWorkU.h"
+#include "wordaddin/NumiselWorkU.h"
 #include "document/automation/ApplicationObject.h"
 #include "sysutils/Exceptions.h"
 #include "support/ScriptedUi.h"

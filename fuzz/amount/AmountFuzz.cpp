@@ -2,8 +2,8 @@
 // both number styles ("9,999.99" and "9.999,99"). Any text must either read as a number or end as
 // "Unmatched", never raise or crash, and a text read in one style must read the same in the other
 // once its '.' and ',' are swapped.
-#include "NumberSettings.h"
-#include "zelEuroConvert.h"
+#include "sysutils/NumberSettings.h"
+#include "shared/zelEuroConvert.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target for the rewriting of currency signs in a cell's number format: any code comes back
 // (a part that cannot be read is kept as written); a code without "$" comes back unchanged; a
 // code that reads gives a code that reads; and rewriting twice gives what rewriting once gave.
-#include "CurrencySymbols.h"
+#include "sheetaddin/CurrencySymbols.h"
 
 #include "sheet/format/FormatTokens.h"
 

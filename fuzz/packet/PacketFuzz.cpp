@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 
 namespace {
 

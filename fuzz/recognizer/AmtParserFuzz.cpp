@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "AmtParserNumbersU.h"
-#include "Encoding.h"
+#include "recognizer/AmtParserNumbersU.h"
+#include "sysutils/Encoding.h"
 
 namespace {
 

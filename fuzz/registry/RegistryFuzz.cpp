@@ -1,6 +1,6 @@
 // Fuzz target for the registry file reader: any input must either parse or be refused with
 // ERegistryException; a parsed file must write out a text that reads back to the same text.
-#include "RegistryFile.h"
+#include "registry/RegistryFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // come to an end (each amount visited once, never more Find Next steps than the text has
 // characters) and leave a document whose every conversion is found in its text. The first byte
 // picks the options; the rest is the text.
-#include "NumiselWorkU.h"
+#include "wordaddin/NumiselWorkU.h"
 #include "document/DocumentError.h"
 #include "document/TextFile.h"
 #include "document/automation/ApplicationObject.h"

@@ -1,11 +1,11 @@
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 
 #include <algorithm>
 
-#include "AtomicFile.h"
-#include "DataSource.h"
-#include "PacketContent.h"
-#include "TextUtils.h"
+#include "sysutils/AtomicFile.h"
+#include "dataset/DataSource.h"
+#include "dataset/PacketContent.h"
+#include "sysutils/TextUtils.h"
 
 TClientDataSet::TClientDataSet() : FStore(std::make_unique<TRecordStore>()) {}
 

@@ -30,12 +30,12 @@
 #include <string_view>
 #include <vector>
 
-#include "DataSetErrors.h"
-#include "DataSetIndex.h"
-#include "Field.h"
-#include "FieldDefs.h"
-#include "PacketProps.h"
-#include "RecordStore.h"
+#include "dataset/DataSetErrors.h"
+#include "dataset/DataSetIndex.h"
+#include "dataset/Field.h"
+#include "dataset/FieldDefs.h"
+#include "dataset/PacketProps.h"
+#include "dataset/RecordStore.h"
 
 class TDataSource;
 struct TPacketContent;

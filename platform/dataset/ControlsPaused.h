@@ -4,7 +4,7 @@
 // without Resume (the work failed), the destructor resumes them and drops a failure of theirs, so
 // the failure that ended the work is the one reported and the program is never ended by a throw
 // from a destructor. Either way the controls are never left paused.
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 
 class TControlsPaused {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 class EDatabaseError : public Exception {
 public:

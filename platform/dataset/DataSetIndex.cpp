@@ -1,12 +1,12 @@
-#include "DataSetIndex.h"
+#include "dataset/DataSetIndex.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "DataSetErrors.h"
-#include "Field.h"
-#include "TextOrder.h"
-#include "TextUtils.h"
+#include "dataset/DataSetErrors.h"
+#include "dataset/Field.h"
+#include "sysutils/TextOrder.h"
+#include "sysutils/TextUtils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RecordStore.h"
+#include "dataset/RecordStore.h"
 
 enum TIndexOption : unsigned { ixCaseInsensitive = 1, ixDescending = 2 };
 using TIndexOptions = unsigned;

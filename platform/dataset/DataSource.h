@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 
 class TDataLink;
 

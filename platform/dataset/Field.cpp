@@ -1,16 +1,16 @@
-#include "Field.h"
+#include "dataset/Field.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "ClientDataSet.h"
-#include "DataSetErrors.h"
-#include "FloatFormat.h"
-#include "FloatParse.h"
-#include "PacketDates.h"
-#include "TextUtils.h"
-#include "Utf8Text.h"
+#include "dataset/ClientDataSet.h"
+#include "dataset/DataSetErrors.h"
+#include "sysutils/FloatFormat.h"
+#include "sysutils/FloatParse.h"
+#include "dataset/PacketDates.h"
+#include "sysutils/TextUtils.h"
+#include "sysutils/Utf8Text.h"
 
 namespace {
 

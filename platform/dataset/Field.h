@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "DateTime.h"
-#include "FieldDefs.h"
+#include "sysutils/DateTime.h"
+#include "dataset/FieldDefs.h"
 
 class TClientDataSet;
 

@@ -1,9 +1,9 @@
-#include "FieldDefs.h"
+#include "dataset/FieldDefs.h"
 
 #include <utility>
 
-#include "DataSetErrors.h"
-#include "TextUtils.h"
+#include "dataset/DataSetErrors.h"
+#include "sysutils/TextUtils.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PacketProps.h"
+#include "dataset/PacketProps.h"
 
 enum class TFieldType {
   ftUnknown,

@@ -1,8 +1,8 @@
-#include "PacketCodec.h"
+#include "dataset/PacketCodec.h"
 
-#include "Encoding.h"
-#include "TextUtils.h"
-#include "Utf8Text.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/TextUtils.h"
+#include "sysutils/Utf8Text.h"
 
 namespace {
 

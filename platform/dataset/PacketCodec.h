@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "FieldDefs.h"
+#include "dataset/FieldDefs.h"
 
 struct TFieldCodec {
   TFieldType Type = TFieldType::ftUnknown;

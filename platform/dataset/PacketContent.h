@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "FieldDefs.h"
-#include "PacketProps.h"
-#include "RecordStore.h"
+#include "dataset/FieldDefs.h"
+#include "dataset/PacketProps.h"
+#include "dataset/RecordStore.h"
 
 struct TPacketContent {
   TFieldDefs Fields;

@@ -1,9 +1,9 @@
-#include "PacketDates.h"
+#include "dataset/PacketDates.h"
 
 #include <cmath>
 
-#include "Exceptions.h"
-#include "FloatFormat.h"
+#include "sysutils/Exceptions.h"
+#include "sysutils/FloatFormat.h"
 
 namespace {
 

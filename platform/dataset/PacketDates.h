@@ -4,7 +4,7 @@
 // milliseconds since midnight; a packet date-time is day number x 86 400 000 + milliseconds.
 #include <cstdint>
 
-#include "DateTime.h"
+#include "sysutils/DateTime.h"
 
 constexpr double MsPerDay = 86400000.0;
 // The day number of 30 December 1899, day 0 of TDateTime.

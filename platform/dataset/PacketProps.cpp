@@ -1,8 +1,8 @@
-#include "PacketProps.h"
+#include "dataset/PacketProps.h"
 
 #include <cstring>
 
-#include "TextUtils.h"
+#include "sysutils/TextUtils.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <vector>
 
-#include "ByteCursor.h"
-#include "DataSetErrors.h"
-#include "Encoding.h"
-#include "PacketCodec.h"
-#include "PacketContent.h"
-#include "Utf8Text.h"
+#include "sysutils/ByteCursor.h"
+#include "dataset/DataSetErrors.h"
+#include "sysutils/Encoding.h"
+#include "dataset/PacketCodec.h"
+#include "dataset/PacketContent.h"
+#include "sysutils/Utf8Text.h"
 
 namespace {
 

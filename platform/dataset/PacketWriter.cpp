@@ -2,12 +2,12 @@
 // the table properties without a change log, and every row as an unmodified current row.
 #include <cstring>
 
-#include "DataSetErrors.h"
-#include "Encoding.h"
-#include "PacketCodec.h"
-#include "PacketContent.h"
-#include "TextUtils.h"
-#include "Utf8Text.h"
+#include "dataset/DataSetErrors.h"
+#include "sysutils/Encoding.h"
+#include "dataset/PacketCodec.h"
+#include "dataset/PacketContent.h"
+#include "sysutils/TextUtils.h"
+#include "sysutils/Utf8Text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "PacketXml.h"
+#include "dataset/PacketXml.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "PacketDates.h"
-#include "TextUtils.h"
+#include "dataset/PacketDates.h"
+#include "sysutils/TextUtils.h"
 
 namespace {
 

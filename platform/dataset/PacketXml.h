@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "FieldDefs.h"
+#include "dataset/FieldDefs.h"
 
 // "string", "i4", "r8", "boolean", "dateTime", "bin.hex", ...
 std::string_view XmlFieldTypeName(TFieldType type);

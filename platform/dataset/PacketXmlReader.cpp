@@ -13,13 +13,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "DataSetErrors.h"
-#include "Field.h"
-#include "PacketContent.h"
-#include "PacketDates.h"
-#include "PacketXml.h"
-#include "TextUtils.h"
-#include "XmlParser.h"
+#include "dataset/DataSetErrors.h"
+#include "dataset/Field.h"
+#include "dataset/PacketContent.h"
+#include "dataset/PacketDates.h"
+#include "dataset/PacketXml.h"
+#include "sysutils/TextUtils.h"
+#include "dataset/XmlParser.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "DataSetErrors.h"
-#include "Encoding.h"
-#include "Field.h"
-#include "PacketContent.h"
-#include "PacketXml.h"
-#include "XmlParser.h"
+#include "dataset/DataSetErrors.h"
+#include "sysutils/Encoding.h"
+#include "dataset/Field.h"
+#include "dataset/PacketContent.h"
+#include "dataset/PacketXml.h"
+#include "dataset/XmlParser.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FieldDefs.h"
+#include "dataset/FieldDefs.h"
 
 using TRecordPtr = const std::uint8_t *;
 

@@ -8,10 +8,10 @@
 //               '&#' digits ';' '&#x' hex ';' (a character other than NUL)
 //   name      = [A-Za-z_:] [A-Za-z0-9_:.-]*
 // Elements nest at most 32 deep.
-#include "XmlParser.h"
+#include "dataset/XmlParser.h"
 
-#include "DataSetErrors.h"
-#include "Encoding.h"
+#include "dataset/DataSetErrors.h"
+#include "sysutils/Encoding.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "AddinUi.h"
+#include "qt/AddinUi.h"
 
-#include "ModalDriver.h"
-#include "QtPorts.h"
+#include "qt/ModalDriver.h"
+#include "qt/QtPorts.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "qt/Application.h"
 
-#include "Exceptions.h"
-#include "InstanceServer.h"
-#include "QtPorts.h"
+#include "sysutils/Exceptions.h"
+#include "qt/InstanceServer.h"
+#include "qt/QtPorts.h"
 
 #include <QApplication>
 #include <QMetaObject>

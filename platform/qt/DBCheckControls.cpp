@@ -1,7 +1,7 @@
-#include "DBCheckControls.h"
+#include "qt/DBCheckControls.h"
 
-#include "Application.h"
-#include "Exceptions.h"
+#include "qt/Application.h"
+#include "sysutils/Exceptions.h"
 
 #include <QLineEdit>
 

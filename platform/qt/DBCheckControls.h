@@ -9,7 +9,7 @@
 //   luFont.SetDataSource(&dsData, "Font");
 //   luFont.SetItems({"Arial", "Symbol"});
 //   luFont.SetStyle(TDBComboBox::csDropDown);         // or csDropDownList: only the items
-#include "DBControls.h"
+#include "qt/DBControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

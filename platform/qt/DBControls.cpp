@@ -1,6 +1,6 @@
-#include "DBControls.h"
+#include "qt/DBControls.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 
 #include <algorithm>
 

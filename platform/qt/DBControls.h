@@ -2,7 +2,7 @@
 // Data-aware controls: each follows a field of its data source's current row and writes what the
 // user changes back into it. TDBEdit and the lookup combo box are bound through TDataSource; the
 // lookup box shows one field of every row of its list source.
-#include "DataSource.h"
+#include "dataset/DataSource.h"
 
 #include <QComboBox>
 #include <QLineEdit>

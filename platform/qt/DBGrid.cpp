@@ -1,6 +1,6 @@
-#include "DBGrid.h"
+#include "qt/DBGrid.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 
 #include <QApplication>
 #include <QHeaderView>

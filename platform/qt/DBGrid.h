@@ -14,7 +14,7 @@
 //                     cell.Record.AsString("DisplayName"));
 //   };
 //   DBGrid1.OnDblClick = [&] { ... };
-#include "DBGridModel.h"
+#include "qt/DBGridModel.h"
 
 #include <QTableView>
 

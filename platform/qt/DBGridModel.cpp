@@ -1,6 +1,6 @@
-#include "DBGridModel.h"
+#include "qt/DBGridModel.h"
 
-#include "TextUtils.h"
+#include "sysutils/TextUtils.h"
 
 #include <QFont>
 

@@ -5,7 +5,7 @@
 // not move), and kept until the dataset tells of a change, so a table of thousands of rows costs
 // only the rows on the screen. The current row is always read as it is now, so a row being edited
 // or inserted shows the values being typed. An inserted row is shown last.
-#include "DataSource.h"
+#include "dataset/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "InstanceServer.h"
+#include "qt/InstanceServer.h"
 
 #include <QApplication>
 #include <QLocalServer>

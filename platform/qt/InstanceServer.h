@@ -2,7 +2,7 @@
 // The single-instance port over a local socket. The first instance listens under the key (the
 // program and the user); a later one connects, which asks the first to come to the front, and is
 // told it is not the first.
-#include "UiPorts.h"
+#include "ui/UiPorts.h"
 
 #include <QObject>
 

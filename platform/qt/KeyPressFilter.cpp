@@ -1,6 +1,6 @@
-#include "KeyPressFilter.h"
+#include "qt/KeyPressFilter.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "qt/ModalDriver.h"
 
 #include <QDialog>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 // fills in its controls and chooses the result, with no event loop. Without a hook on a platform
 // that has no screen the program stops at once with a message naming the dialog instead of
 // waiting for a user who will never come.
-#include "UiPorts.h"
+#include "ui/UiPorts.h"
 
 class QDialog;
 

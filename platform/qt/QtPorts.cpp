@@ -1,8 +1,8 @@
-#include "QtPorts.h"
+#include "qt/QtPorts.h"
 
-#include "Application.h"
-#include "HelpWindow.h"
-#include "ModalDriver.h"
+#include "qt/Application.h"
+#include "qt/HelpWindow.h"
+#include "qt/ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

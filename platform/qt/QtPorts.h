@@ -1,7 +1,7 @@
 #pragma once
 // The Qt implementations of the user-interface ports: message boxes, the clipboard, the
 // hourglass cursor and help. The application object installs them as the defaults.
-#include "UiPorts.h"
+#include "ui/UiPorts.h"
 
 #include <QMessageBox>
 

@@ -9,7 +9,7 @@
 // Key paths are backslash paths, case-insensitive; a path starting with '\' is absolute,
 // others are relative to the open key. Every operation reads the file afresh and every change
 // is written at once, atomically.
-#include "RegistryFile.h"
+#include "registry/RegistryFile.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "RegistryFile.h"
+#include "registry/RegistryFile.h"
 
 #include "sysutils/AtomicFile.h"
-#include "TextUtils.h"
+#include "sysutils/TextUtils.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 // A registry file that cannot be read, parsed or written, or a write the open key refuses.
 class ERegistryException : public Exception {

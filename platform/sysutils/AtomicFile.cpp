@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "sysutils/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ByteCursor.h"
+#include "sysutils/ByteCursor.h"
 
 void RaisePacketFault(const std::string &fileName, std::size_t offset, std::string_view fault) {
   throw EFileFormatError(fileName, offset, fault);

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 // The faults of a cursor, out of line: "<context> [number] (<what> needs N bytes, M left)".
 [[noreturn]] void RaisePacketFault(const std::string &fileName, std::size_t offset, std::string_view fault);

@@ -1,6 +1,6 @@
-#include "DateTime.h"
+#include "sysutils/DateTime.h"
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 #include <chrono>
 #include <cmath>

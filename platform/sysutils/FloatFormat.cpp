@@ -1,6 +1,6 @@
-#include "FloatFormat.h"
+#include "sysutils/FloatFormat.h"
 
-#include "NumberSettings.h"
+#include "sysutils/NumberSettings.h"
 
 #include <algorithm>
 #include <bit>

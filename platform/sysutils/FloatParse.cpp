@@ -1,8 +1,8 @@
-#include "FloatParse.h"
+#include "sysutils/FloatParse.h"
 
-#include "Exceptions.h"
-#include "Format.h"
-#include "NumberSettings.h"
+#include "sysutils/Exceptions.h"
+#include "sysutils/Format.h"
+#include "sysutils/NumberSettings.h"
 
 #include <algorithm>
 #include <charconv>

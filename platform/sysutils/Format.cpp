@@ -1,7 +1,7 @@
-#include "Format.h"
+#include "sysutils/Format.h"
 
-#include "Exceptions.h"
-#include "FloatFormat.h"
+#include "sysutils/Exceptions.h"
+#include "sysutils/FloatFormat.h"
 
 #include <charconv>
 #include <vector>

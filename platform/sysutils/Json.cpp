@@ -1,10 +1,10 @@
-#include "Json.h"
+#include "sysutils/Json.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "Encoding.h"
-#include "Format.h"
+#include "sysutils/Encoding.h"
+#include "sysutils/Format.h"
 
 TJsonValue TJsonValue::MakeBoolean(bool value) {
   TJsonValue v;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 class EJsonError : public Exception {
 public:

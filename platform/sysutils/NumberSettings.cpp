@@ -1,4 +1,4 @@
-#include "NumberSettings.h"
+#include "sysutils/NumberSettings.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "TextOrder.h"
+#include "sysutils/TextOrder.h"
 
-#include "Encoding.h"
+#include "sysutils/Encoding.h"
 
 #include <algorithm>
 

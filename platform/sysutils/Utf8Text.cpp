@@ -1,9 +1,9 @@
-#include "Utf8Text.h"
+#include "sysutils/Utf8Text.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "Encoding.h"
+#include "sysutils/Encoding.h"
 
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxChars) {
   if (maxChars == 0 || text.size() <= maxChars)

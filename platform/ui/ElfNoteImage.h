@@ -1,7 +1,7 @@
 #pragma once
 // Test support: the bytes of a small ELF file that carries one note, so tests of the version
 // routines and of the type-library reader need no built program. Header-only; product code never includes it.
-#include "FileVersionInfo.h"
+#include "ui/FileVersionInfo.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ElfNotes.h"
+#include "ui/ElfNotes.h"
 
 #include <fstream>
 

@@ -1,7 +1,7 @@
 // Reads the version note of an ELF file; the notes themselves are found by ElfNotes.
-#include "FileVersionInfo.h"
+#include "ui/FileVersionInfo.h"
 
-#include "ElfNotes.h"
+#include "ui/ElfNotes.h"
 
 #include <dlfcn.h>
 

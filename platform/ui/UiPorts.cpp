@@ -1,4 +1,4 @@
-#include "UiPorts.h"
+#include "ui/UiPorts.h"
 
 #include <iostream>
 

@@ -1,19 +1,19 @@
 // The calculator window driven as a user drives it: units picked in the lists, amounts typed key by
 // key, the box left, buttons pressed, the mode selector and message boxes answered. Each test runs
 // on its own copy of the fixture data folder, found through a registry file of its own.
-#include "fuNumiselt.h"
+#include "calculator/fuNumiselt.h"
 
-#include "Application.h"
-#include "ClientDataSet.h"
-#include "DBControls.h"
-#include "DateTime.h"
-#include "InstallFolder.h"
-#include "NumberSettings.h"
+#include "qt/Application.h"
+#include "dataset/ClientDataSet.h"
+#include "qt/DBControls.h"
+#include "sysutils/DateTime.h"
+#include "shared/InstallFolder.h"
+#include "sysutils/NumberSettings.h"
 #include "QtTestUi.h"
-#include "dmuNumisel.h"
-#include "frmCatSelectU.h"
-#include "fuAboutUS.h"
-#include "zelEuroConvert.h"
+#include "shared/dmuNumisel.h"
+#include "shared/frmCatSelectU.h"
+#include "shared/fuAboutUS.h"
+#include "shared/zelEuroConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Command.h"
+#include "cli/Command.h"
 
 struct TCommandRun {
   int Status = -1;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CommandRunner.h"
-#include "FileCommands.h"
+#include "cli/FileCommands.h"
 
 inline void PackSampleFolder(const std::string &folder) {
   const std::filesystem::path sources = std::filesystem::path(VALUTRIX_TESTDATA_DIR) / ".." / ".." / "data";

@@ -4,9 +4,9 @@
 #include <map>
 #include <sstream>
 
-#include "CellsCommand.h"
+#include "cli/CellsCommand.h"
 #include "CommandRunner.h"
-#include "Json.h"
+#include "sysutils/Json.h"
 #include "sheet/Csv.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ClassesCommand.h"
+#include "cli/ClassesCommand.h"
 
 #include "CommandRunner.h"
 

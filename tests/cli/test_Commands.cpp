@@ -1,7 +1,7 @@
 // Every subcommand of the table reads its arguments the same way: -h and --help print its usage on
 // standard output, and an option it does not know is a usage error "valutrix NAME: reason" followed
 // by its usage on standard error, exit status 2, with nothing on standard output.
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include "CommandRunner.h"
 

@@ -1,15 +1,15 @@
-#include "ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 #include "CommandRunner.h"
 #include "DataFolderTest.h"
-#include "DateTime.h"
-#include "NumberSettings.h"
+#include "sysutils/DateTime.h"
+#include "sysutils/NumberSettings.h"
 
 #include "../support/SeparatorGuard.h"
 

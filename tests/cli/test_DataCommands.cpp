@@ -1,4 +1,4 @@
-#include "DataCommands.h"
+#include "cli/DataCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "CommandRunner.h"
 #include "DataFolderTest.h"
-#include "InstallFolder.h"
+#include "shared/InstallFolder.h"
 
 #include "../support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 // valutrix document: whole documents converted as the word add-in's Append All converts them,
 // on the shared fixtures written by a real word processor and on small text files.
 #include "CommandRunner.h"
-#include "DocumentCommand.h"
+#include "cli/DocumentCommand.h"
 #include "SampleData.h"
 #include "document/DocumentFile.h"
 #include "document/ZipPackage.h"

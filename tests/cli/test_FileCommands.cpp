@@ -1,4 +1,4 @@
-#include "FileCommands.h"
+#include "cli/FileCommands.h"
 
 #include <gtest/gtest.h>
 

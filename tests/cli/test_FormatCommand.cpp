@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandRunner.h"
-#include "FormatCommand.h"
+#include "cli/FormatCommand.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "NumbersCommand.h"
+#include "cli/NumbersCommand.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // valutrix register / unregister, run as a separate program, and the class it registered created
 // by its programmatic identifier in this one.
-#include "RegisterCommand.h"
-#include "UnregisterCommand.h"
+#include "cli/RegisterCommand.h"
+#include "cli/UnregisterCommand.h"
 
 #include "CommandRunner.h"
 #include "com/ObjectCreation.h"

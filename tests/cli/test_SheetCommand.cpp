@@ -2,7 +2,7 @@
 // spreadsheet program: each mode, the options over the mode's settings, the file written back and
 // read again with every part the run did not reach byte for byte as it was, and the refusals.
 #include "CommandRunner.h"
-#include "SheetCommand.h"
+#include "cli/SheetCommand.h"
 #include "sheet/WorkbookFile.h"
 #include "sheet/XlsxPackage.h"
 

@@ -1,6 +1,6 @@
 #include "CommandRunner.h"
-#include "Json.h"
-#include "TextCommand.h"
+#include "sysutils/Json.h"
+#include "cli/TextCommand.h"
 
 #include "../support/TempFolder.h"
 

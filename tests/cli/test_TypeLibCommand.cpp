@@ -1,7 +1,7 @@
-#include "TypeLibCommand.h"
+#include "cli/TypeLibCommand.h"
 
 #include "CommandRunner.h"
-#include "Json.h"
+#include "sysutils/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -3,19 +3,19 @@
 // for a single-user installation, the data files beside it; for a server installation the data
 // files in a folder of their own that Valutrix.sin names. The forms are made in the program's
 // order and the window is shown, which loads the data.
-#include "ClientDataSet.h"
-#include "DBCheckControls.h"
-#include "DBControls.h"
-#include "DBGrid.h"
-#include "InstallFolder.h"
+#include "dataset/ClientDataSet.h"
+#include "qt/DBCheckControls.h"
+#include "qt/DBControls.h"
+#include "qt/DBGrid.h"
+#include "shared/InstallFolder.h"
 #include "QtTestUi.h"
 #include "TallysetTestData.h"
-#include "dmuTallyset.h"
-#include "fChangeBaseU.h"
-#include "frmCatSelectU.h"
-#include "fuAdvanced.h"
-#include "fuNewCurrency.h"
-#include "fuTallyset.h"
+#include "config/dmuTallyset.h"
+#include "config/fChangeBaseU.h"
+#include "shared/frmCatSelectU.h"
+#include "config/fuAdvanced.h"
+#include "config/fuNewCurrency.h"
+#include "config/fuTallyset.h"
 
 #include <gtest/gtest.h>
 

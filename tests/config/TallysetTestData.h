@@ -2,7 +2,7 @@
 // Fixtures of the configuration program's tests: copies of the shared test packets, and small
 // unit tables written by the project's own writer so that a test shows exactly the values it is
 // about.
-#include "dmuTallyset.h"
+#include "config/dmuTallyset.h"
 
 #include "../support/SharedPackets.h"
 #include "../support/TempFolder.h"

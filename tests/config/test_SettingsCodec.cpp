@@ -1,6 +1,6 @@
 // The option digits of Enums and the bracket pair, as the configuration window reads and stores
 // them.
-#include "SettingsCodec.h"
+#include "config/SettingsCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "dmuTallyset.h"
+#include "config/dmuTallyset.h"
 
-#include "Application.h"
-#include "DBControls.h"
+#include "qt/Application.h"
+#include "qt/DBControls.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 #include "TallysetTestData.h"
-#include "fuCantFindData.h"
+#include "config/fuCantFindData.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,11 @@ protected:
     CopyPackets(ProgramFolder, {"Valutrix.sin"});
     CopyPackets(Good, {"Currency.dat", "Currency.cfg"});
     CopyPackets(Half, {"Currency.dat"});
+    // The question as the window asks it: its missing-data dialog.
+    Dm.OnAskDataFolder = [this] {
+      TfCantFindData dialog(Dm);
+      return ShowModal(dialog) == mrOk;
+    };
     Dm.cdsInit.LoadFromFile(SinFile());
     Dm.cdsInit.Edit();
     Dm.cdsInit.FieldByName("InstallType").SetAsString("Server");

@@ -1,7 +1,7 @@
-#include "fChangeBaseU.h"
+#include "config/fChangeBaseU.h"
 
-#include "DBControls.h"
-#include "ModalDriver.h"
+#include "qt/DBControls.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 #include "TallysetTestData.h"
 

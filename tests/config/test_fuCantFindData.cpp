@@ -1,7 +1,7 @@
-#include "fuCantFindData.h"
+#include "config/fuCantFindData.h"
 
-#include "DBControls.h"
-#include "ModalDriver.h"
+#include "qt/DBControls.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 #include "TallysetTestData.h"
 

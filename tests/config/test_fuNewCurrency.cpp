@@ -1,6 +1,6 @@
-#include "fuNewCurrency.h"
+#include "config/fuNewCurrency.h"
 
-#include "ModalDriver.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

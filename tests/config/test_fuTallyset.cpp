@@ -3,8 +3,8 @@
 // written files read back.
 #include "TallysetFixture.h"
 
-#include "StylePicker.h"
-#include "fuAboutUS.h"
+#include "shared/StylePicker.h"
+#include "shared/fuAboutUS.h"
 
 #include <QApplication>
 

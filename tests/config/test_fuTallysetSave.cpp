@@ -2,8 +2,8 @@
 // installation: the data path it works in, the missing-data dialog and a changed data path.
 #include "TallysetFixture.h"
 
-#include "fNewCatU.h"
-#include "fuCantFindData.h"
+#include "shared/fNewCatU.h"
+#include "config/fuCantFindData.h"
 
 #include <QApplication>
 

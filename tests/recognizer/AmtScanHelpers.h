@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "AmtParserNumbersU.h"
-#include "Encoding.h"
+#include "recognizer/AmtParserNumbersU.h"
+#include "sysutils/Encoding.h"
 
 struct TAmtMatch {
   std::string Text;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AmtCharScanU.h"
-#include "Encoding.h"
+#include "recognizer/AmtCharScanU.h"
+#include "sysutils/Encoding.h"
 
 namespace {
 

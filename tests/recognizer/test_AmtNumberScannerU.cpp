@@ -4,8 +4,8 @@
 // length, with the matches the formats find, in both directions.
 #include <gtest/gtest.h>
 
-#include "AmtNumberScannerU.h"
-#include "AmtParserNumbersU.h"
+#include "recognizer/AmtNumberScannerU.h"
+#include "recognizer/AmtParserNumbersU.h"
 #include "AmtScanHelpers.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "AmtParserNumbersU.h"
-#include "Encoding.h"
+#include "recognizer/AmtParserNumbersU.h"
+#include "sysutils/Encoding.h"
 
 namespace {
 

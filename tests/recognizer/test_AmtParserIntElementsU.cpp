@@ -1,9 +1,9 @@
 // The integer and separator elements: what they take, when they finish, and the grouping check.
 #include <gtest/gtest.h>
 
-#include "AmtParserIntElementsU.h"
-#include "AmtParserNumbersU.h"
-#include "Encoding.h"
+#include "recognizer/AmtParserIntElementsU.h"
+#include "recognizer/AmtParserNumbersU.h"
+#include "sysutils/Encoding.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <set>
 
-#include "AmtParserNumbersU.h"
+#include "recognizer/AmtParserNumbersU.h"
 #include "AmtScanHelpers.h"
 
 namespace {

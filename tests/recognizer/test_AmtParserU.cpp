@@ -3,8 +3,8 @@
 // elements.
 #include <gtest/gtest.h>
 
-#include "AmtParserElementsU.h"
-#include "AmtParserU.h"
+#include "recognizer/AmtParserElementsU.h"
+#include "recognizer/AmtParserU.h"
 #include "AmtScanHelpers.h"
 
 namespace {

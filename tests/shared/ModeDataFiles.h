@@ -1,7 +1,7 @@
 #pragma once
 // Writes small data folders for the data module's tests: the mode list, Categories.Cfg, a mode's
 // settings row and its unit table, each as a data packet written by the project's own writer.
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 
 #include <filesystem>
 #include <optional>

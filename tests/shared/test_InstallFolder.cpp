@@ -1,7 +1,7 @@
-#include "InstallFolder.h"
+#include "shared/InstallFolder.h"
 
-#include "DMConfigRec.h"
-#include "Registry.h"
+#include "shared/DMConfigRec.h"
+#include "registry/Registry.h"
 
 #include "../support/RegistryScope.h"
 #include "../support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "ModeFiles.h"
+#include "shared/ModeFiles.h"
 
 #include <gtest/gtest.h>
 

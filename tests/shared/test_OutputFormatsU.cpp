@@ -1,4 +1,4 @@
-#include "OutputFormatsU.h"
+#include "shared/OutputFormatsU.h"
 
 #include "../support/SeparatorGuard.h"
 

@@ -1,8 +1,8 @@
 // The style flags byte as the settings field Bytes holds it. Built without Qt: the data module
 // and the command-line tool read it too.
-#include "StyleFlagsText.h"
+#include "shared/StyleFlagsText.h"
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 
 #include <gtest/gtest.h>
 

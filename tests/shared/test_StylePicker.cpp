@@ -1,7 +1,7 @@
-#include "StylePicker.h"
+#include "shared/StylePicker.h"
 
-#include "ClientDataSet.h"
-#include "ModalDriver.h"
+#include "dataset/ClientDataSet.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "dmuNumisel.h"
+#include "shared/dmuNumisel.h"
 
 #include "../support/FixedClock.h"
 #include "GTestReporter.h"
-#include "InstallFolder.h"
+#include "shared/InstallFolder.h"
 #include "ModeDataFiles.h"
-#include "UnitChoice.h"
+#include "shared/UnitChoice.h"
 
 #include "../support/RegistryScope.h"
 #include "../support/TempFolder.h"

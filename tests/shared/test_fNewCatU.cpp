@@ -1,6 +1,6 @@
-#include "fNewCatU.h"
+#include "shared/fNewCatU.h"
 
-#include "ModalDriver.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "frmCatSelectU.h"
+#include "shared/frmCatSelectU.h"
 
-#include "DateTime.h"
-#include "ModalDriver.h"
+#include "sysutils/DateTime.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
-#include "fNewCatU.h"
+#include "shared/fNewCatU.h"
 
 #include <gtest/gtest.h>
 

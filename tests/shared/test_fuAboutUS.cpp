@@ -1,7 +1,7 @@
-#include "fuAboutUS.h"
+#include "shared/fuAboutUS.h"
 
-#include "ElfNoteImage.h"
-#include "ModalDriver.h"
+#include "ui/ElfNoteImage.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

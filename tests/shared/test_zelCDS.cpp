@@ -1,6 +1,6 @@
-#include "zelCDS.h"
+#include "shared/zelCDS.h"
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "zelEuroConvert.h"
+#include "shared/zelEuroConvert.h"
 
 #include "../support/SeparatorGuard.h"
-#include "FloatFormat.h"
+#include "sysutils/FloatFormat.h"
 
 #include <gtest/gtest.h>
 

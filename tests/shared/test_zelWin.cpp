@@ -1,7 +1,7 @@
-#include "zelWin.h"
+#include "shared/zelWin.h"
 
-#include "ElfNoteImage.h"
-#include "Exceptions.h"
+#include "ui/ElfNoteImage.h"
+#include "sysutils/Exceptions.h"
 #include "GTestReporter.h"
 
 #include <gtest/gtest.h>

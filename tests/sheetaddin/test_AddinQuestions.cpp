@@ -1,5 +1,5 @@
 // The add-in's two questions: their texts and sizes, Yes and No by click and by keyboard, Help.
-#include "AddinQuestions.h"
+#include "sheetaddin/AddinQuestions.h"
 
 #include "QtTestUi.h"
 

@@ -1,6 +1,6 @@
 // Number formats of converted cells: the symbol as a format writes it, a new currency format, and
 // the currency signs of a cell's own format replaced with every other character kept.
-#include "CurrencySymbols.h"
+#include "sheetaddin/CurrencySymbols.h"
 
 #include "sheet/WorkbookFile.h"
 #include "sheet/Workbook.h"

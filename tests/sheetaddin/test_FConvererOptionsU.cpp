@@ -1,15 +1,15 @@
 // The options dialog as a user meets it: the mode's units and decimals shown, units picked and
 // flipped, the decimals box typed into, the dependents box unticked and the question answered,
 // OK by Enter and by Esc, Cancel, F1 and Help.
-#include "FConvererOptionsU.h"
+#include "sheetaddin/FConvererOptionsU.h"
 
-#include "AddinQuestions.h"
-#include "DBControls.h"
+#include "sheetaddin/AddinQuestions.h"
+#include "qt/DBControls.h"
 #include "QtTestUi.h"
-#include "dmuNumisel.h"
-#include "frmCatSelectU.h"
-#include "fuAboutUS.h"
-#include "zelEuroConvert.h"
+#include "shared/dmuNumisel.h"
+#include "shared/frmCatSelectU.h"
+#include "shared/fuAboutUS.h"
+#include "shared/zelEuroConvert.h"
 
 #include "../support/FormFit.h"
 #include "../support/Keyboard.h"

@@ -1,11 +1,11 @@
 // The conversion frame with its real dialogs, answered as a user answers them: the options dialog
 // closed with the keyboard after picking units, questions clicked, message boxes read.
-#include "NsConverterComFrameU.h"
+#include "sheetaddin/NsConverterComFrameU.h"
 
-#include "AddinDialogs.h"
-#include "AddinQuestions.h"
-#include "DBControls.h"
-#include "FConvererOptionsU.h"
+#include "sheetaddin/AddinDialogs.h"
+#include "sheetaddin/AddinQuestions.h"
+#include "qt/DBControls.h"
+#include "sheetaddin/FConvererOptionsU.h"
 #include "QtTestUi.h"
 
 #include "../support/Keyboard.h"

@@ -8,7 +8,7 @@
 #include "com/TypeLibFile.h"
 
 #include "QtTestUi.h"
-#include "zelWin.h"
+#include "shared/zelWin.h"
 
 #include "../support/ClassesScope.h"
 #include "../support/Keyboard.h"

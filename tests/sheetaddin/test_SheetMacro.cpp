@@ -2,7 +2,7 @@
 // (answered with the keyboard), the numbers of a selection converted in place, on a copy of the
 // sheet or into new columns, their formats and those of dependent formulas rewritten, everything
 // else left as it was; the fixture workbooks written back and read again; undo of a whole run.
-#include "SheetMacro.h"
+#include "sheetaddin/SheetMacro.h"
 
 #include "com/ObjectCreation.h"
 #include "sheet/WorkbookFile.h"

@@ -3,7 +3,7 @@
 // exact texts users see.
 #include <string>
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 template <typename F> std::string MessageOf(F action) {
   try {

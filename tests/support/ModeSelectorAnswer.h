@@ -2,8 +2,8 @@
 // What a user does in the mode selector: clicks the row of the mode shown as displayName and
 // closes the dialog with the Select or the Cancel button. Returns the modal result the dialog
 // ended with.
-#include "UiPorts.h"
-#include "frmCatSelectU.h"
+#include "ui/UiPorts.h"
+#include "shared/frmCatSelectU.h"
 
 #include <gtest/gtest.h>
 

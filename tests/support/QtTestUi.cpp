@@ -1,6 +1,6 @@
 #include "QtTestUi.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "GTestReporter.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 //   ui.ExpectConfirmation("Delete Gold ?", mrYes);
 //
 // Failures are GoogleTest failures; a dialog or box not expected is answered Cancel at once.
-#include "ModalDriver.h"
+#include "qt/ModalDriver.h"
 #include "ScriptedUi.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 // Sets the process-wide decimal and thousands separators for one test and puts the previous ones
 // back, so a test in the decimal comma style, or code under test that changes them, leaves no
 // trace in the next one.
-#include "NumberSettings.h"
+#include "sysutils/NumberSettings.h"
 
 class SeparatorGuard {
 public:

@@ -1,13 +1,13 @@
 #pragma once
 // A small document in the document host, an engine connected to its Application by name, and a
 // conversion from IR£ to € at 2 IR£ = 1 € with two decimals: what every engine test starts from.
-#include "AmtParserNumbersU.h"
+#include "recognizer/AmtParserNumbersU.h"
 #include "AutomationHost.h"
-#include "EuroWordU.h"
+#include "wordaddin/EuroWordU.h"
 #include "MarkedText.h"
 #include "sysutils/Exceptions.h"
 #include "support/GTestReporter.h"
-#include "zelEuroConvert.h"
+#include "shared/zelEuroConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "com/TypeLibText.h"
 
 #include "QtTestUi.h"
-#include "zelWin.h"
+#include "shared/zelWin.h"
 
 #include "../sheetaddin/AddinFixture.h"
 #include "../sheetaddin/ModalWindows.h"

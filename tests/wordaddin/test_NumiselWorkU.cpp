@@ -2,7 +2,7 @@
 // Find Next, Append and Append All over small documents, and free number selection mode.
 #include "AutomationHost.h"
 #include "MarkedText.h"
-#include "NumiselWorkU.h"
+#include "wordaddin/NumiselWorkU.h"
 #include "sysutils/Exceptions.h"
 #include "sysutils/NumberSettings.h"
 #include "support/GTestReporter.h"

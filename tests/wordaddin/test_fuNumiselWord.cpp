@@ -2,13 +2,13 @@
 // host, on a copy of the shared data folder (the currency mode: Irish Pound to Euro, two
 // decimals, brackets "()"), driven with clicks and keys sent to the focused control.
 #include "AutomationHost.h"
-#include "DBControls.h"
+#include "qt/DBControls.h"
 #include "MarkedText.h"
 #include "QtTestUi.h"
-#include "dmuNumisel.h"
-#include "frmCatSelectU.h"
-#include "fuAboutUS.h"
-#include "fuNumiselWord.h"
+#include "shared/dmuNumisel.h"
+#include "shared/frmCatSelectU.h"
+#include "shared/fuAboutUS.h"
+#include "wordaddin/fuNumiselWord.h"
 #include "sysutils/NumberSettings.h"
 
 #include "../sheetaddin/AddinFixture.h"

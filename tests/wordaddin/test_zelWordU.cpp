@@ -2,7 +2,7 @@
 // the add-in reaches a word processor.
 #include "AutomationHost.h"
 #include "support/GTestReporter.h"
-#include "zelWordU.h"
+#include "wordaddin/zelWordU.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "document/window/DocumentWindow.h"
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "document/automation/ApplicationObject.h"
 #include "document/window/RecentFiles.h"
 #include "sysutils/Format.h"

@@ -1,6 +1,6 @@
 // Document: the document host. "Document FILE" opens the file; without one it opens the sample
 // document in the installation folder's samples folder.
-#include "Application.h"
+#include "qt/Application.h"
 #include "document/window/DocumentWindow.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "SheetGridModel.h"
+#include "sheet/window/SheetGridModel.h"
 
 #include <QColor>
 

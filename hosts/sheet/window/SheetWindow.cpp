@@ -1,4 +1,4 @@
-#include "SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,13 +16,13 @@
 #include <limits>
 #include <optional>
 
-#include "Application.h"
-#include "ModalDriver.h"
-#include "SheetGridModel.h"
-#include "UiPorts.h"
+#include "qt/Application.h"
+#include "qt/ModalDriver.h"
+#include "sheet/window/SheetGridModel.h"
+#include "ui/UiPorts.h"
 #include "com/ObjectCreation.h"
 #include "com/OleObject.h"
-#include "SheetMacro.h"
+#include "sheetaddin/SheetMacro.h"
 #include "registry/Registry.h"
 #include "sheet/WorkbookFile.h"
 

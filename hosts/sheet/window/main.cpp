@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "SheetWindow.h"
-#include "UiPorts.h"
+#include "qt/Application.h"
+#include "sysutils/Exceptions.h"
+#include "sheet/window/SheetWindow.h"
+#include "ui/UiPorts.h"
 
 int main(int argc, char **argv) {
   TApplication app(argc, argv);

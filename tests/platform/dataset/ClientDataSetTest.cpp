@@ -1,10 +1,10 @@
 // The client dataset in memory: cursor, states, editing, locate, indexes, before-post, fields.
 #include <gtest/gtest.h>
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 #include "../../support/MessageOf.h"
-#include "DataSource.h"
-#include "FloatParse.h"
+#include "dataset/DataSource.h"
+#include "sysutils/FloatParse.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // disabled.
 #include <gtest/gtest.h>
 
-#include "DataSource.h"
+#include "dataset/DataSource.h"
 #include "dataset/ControlsPaused.h"
 
 #include <memory>

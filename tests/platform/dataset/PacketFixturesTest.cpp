@@ -8,9 +8,9 @@
 
 #include "../../support/Raises.h"
 
-#include "AtomicFile.h"
-#include "ClientDataSet.h"
-#include "Json.h"
+#include "sysutils/AtomicFile.h"
+#include "dataset/ClientDataSet.h"
+#include "sysutils/Json.h"
 
 namespace {
 

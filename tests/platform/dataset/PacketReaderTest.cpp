@@ -4,8 +4,8 @@
 
 #include <type_traits>
 
-#include "ByteCursor.h"
-#include "ClientDataSet.h"
+#include "sysutils/ByteCursor.h"
+#include "dataset/ClientDataSet.h"
 #include "../../support/MessageOf.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AtomicFile.h"
-#include "ClientDataSet.h"
+#include "sysutils/AtomicFile.h"
+#include "dataset/ClientDataSet.h"
 #include "../../support/MessageOf.h"
 
 namespace fs = std::filesystem;

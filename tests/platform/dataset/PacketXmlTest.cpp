@@ -2,7 +2,7 @@
 // refuses.
 #include <gtest/gtest.h>
 
-#include "ClientDataSet.h"
+#include "dataset/ClientDataSet.h"
 #include "../../support/MessageOf.h"
 
 namespace {

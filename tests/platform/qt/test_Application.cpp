@@ -1,5 +1,5 @@
-#include "Application.h"
-#include "Exceptions.h"
+#include "qt/Application.h"
+#include "sysutils/Exceptions.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

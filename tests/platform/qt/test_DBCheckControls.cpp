@@ -1,4 +1,4 @@
-#include "DBCheckControls.h"
+#include "qt/DBCheckControls.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "DBControls.h"
+#include "qt/DBControls.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

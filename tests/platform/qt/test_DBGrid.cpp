@@ -1,5 +1,5 @@
-#include "DBControls.h"
-#include "DBGrid.h"
+#include "qt/DBControls.h"
+#include "qt/DBGrid.h"
 #include "QtTestUi.h"
 
 #include "../../support/Keyboard.h"

@@ -1,4 +1,4 @@
-#include "HelpWindow.h"
+#include "qt/HelpWindow.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

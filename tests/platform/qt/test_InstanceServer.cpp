@@ -1,4 +1,4 @@
-#include "InstanceServer.h"
+#include "qt/InstanceServer.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "Exceptions.h"
-#include "KeyPressFilter.h"
+#include "qt/Application.h"
+#include "sysutils/Exceptions.h"
+#include "qt/KeyPressFilter.h"
 #include "QtTestUi.h"
 
 #include "../../support/Keyboard.h"

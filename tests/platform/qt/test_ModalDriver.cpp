@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "qt/ModalDriver.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest-spi.h>

@@ -1,7 +1,7 @@
-#include "Application.h"
-#include "Exceptions.h"
-#include "HelpWindow.h"
-#include "QtPorts.h"
+#include "qt/Application.h"
+#include "sysutils/Exceptions.h"
+#include "qt/HelpWindow.h"
+#include "qt/QtPorts.h"
 #include "QtTestUi.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RegistryFile.h"
+#include "registry/RegistryFile.h"
 
 #include "../../support/TempFolder.h"
 

@@ -12,7 +12,7 @@
 
 #include "../../support/MessageOf.h"
 #include "../../support/TempFolder.h"
-#include "AtomicFile.h"
+#include "sysutils/AtomicFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Encoding.h"
+#include "sysutils/Encoding.h"
 
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FloatFormat.h"
+#include "sysutils/FloatFormat.h"
 
 #include "../../support/SeparatorGuard.h"
-#include "NumberSettings.h"
+#include "sysutils/NumberSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FloatParse.h"
+#include "sysutils/FloatParse.h"
 
 #include "../../support/SeparatorGuard.h"
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Format.h"
+#include "sysutils/Format.h"
 
 #include "../../support/SeparatorGuard.h"
-#include "Exceptions.h"
+#include "sysutils/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Json.h"
+#include "sysutils/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TextOrder.h"
+#include "sysutils/TextOrder.h"
 
 #include <gtest/gtest.h>
 

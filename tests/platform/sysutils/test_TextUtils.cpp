@@ -1,4 +1,4 @@
-#include "TextUtils.h"
+#include "sysutils/TextUtils.h"
 
 #include <gtest/gtest.h>
 

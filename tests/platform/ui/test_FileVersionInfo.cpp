@@ -1,5 +1,5 @@
-#include "ElfNoteImage.h"
-#include "FileVersionInfo.h"
+#include "ui/ElfNoteImage.h"
+#include "ui/FileVersionInfo.h"
 
 #include <gtest/gtest.h>
 

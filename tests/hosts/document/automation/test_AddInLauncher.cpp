@@ -39,7 +39,6 @@ TEST_F(Launcher, AnUnknownProgrammaticIdentifierRaisesAndHoldsNothing) {
   }
 }
 
-#ifdef VALUTRIX_TEST_SERVER
 // A registered object that refuses WordApplication: the put's error comes out and Run is never
 // called (the adder would answer Run with an unknown name too, but the put fails first).
 TEST_F(Launcher, AFailedPutRaisesItsErrorAndKeepsTheObject) {
@@ -57,4 +56,3 @@ TEST_F(Launcher, AFailedPutRaisesItsErrorAndKeepsTheObject) {
   launcher.Release();
   EXPECT_FALSE(launcher.Holds());
 }
-#endif

@@ -1,7 +1,7 @@
 // The spreadsheet window driven as a user drives it: a workbook opened, cells chosen with the
 // arrow keys, a formula typed into the grid, undo and redo with their keys, copying, the sheet
 // tabs, saving, and the question before closing with unsaved changes.
-#include "SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "Application.h"
+#include "qt/Application.h"
 #include "QtTestUi.h"
 #include "com/ObjectCreation.h"
 #include "sheet/WorkbookFile.h"
@@ -155,7 +155,6 @@ TEST_F(SheetWindowTest, ConvertShowsWhyTheAddInCannotBeCreated) {
   FWindow->actConvert->trigger();
 }
 
-#ifdef NSSERVER_LIBRARY
 // The add-in installed: its data folder found through the machine registry, its library
 // registered in the classes scope of the test.
 class SheetConvertTest : public SheetWindowTest {
@@ -309,6 +308,5 @@ TEST_F(SheetConvertTest, ANewSheetIsRefusedForATextFile) {
   EXPECT_FALSE(FWindow->Modified());
   EXPECT_FALSE(FWindow->actUndo->isEnabled());
 }
-#endif
 
 } // namespace
