@@ -2,6 +2,7 @@
 #include "com/TypeLibText.h"
 #include "ui/ElfNoteImage.h"
 
+#include "../../support/Raises.h"
 #include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -65,19 +66,10 @@ TEST_F(TypeLibFileTest, RefusesFilesThatCarryNoGoodLibrary) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Title);
     const std::string name = Write(c.Bytes);
-    try {
-      ReadTypeLibraryFile(name);
-      ADD_FAILURE() << "accepted";
-    } catch (const ETypeLibError &e) {
-      EXPECT_EQ(e.Message(), "'" + name + c.Message);
-    }
+    EXPECT_TRUE(Raises<ETypeLibError>([&] { ReadTypeLibraryFile(name); }, "'" + name + c.Message));
   }
-  try {
-    ReadTypeLibraryFile(Folder.File("absent.so"));
-    ADD_FAILURE() << "accepted";
-  } catch (const ETypeLibError &e) {
-    EXPECT_EQ(e.Message(), "Cannot open file '" + Folder.File("absent.so") + "'");
-  }
+  EXPECT_TRUE(Raises<ETypeLibError>([&] { ReadTypeLibraryFile(Folder.File("absent.so")); },
+                                    "Cannot open file '" + Folder.File("absent.so") + "'"));
 }
 
 TEST_F(TypeLibFileTest, EveryTruncationIsRefusedWithAnError) {

@@ -1,5 +1,7 @@
 #include "com/TypeLibText.h"
 
+#include "../../support/Raises.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -140,11 +142,6 @@ TEST(TypeLibText, RefusesBadTextSayingWhereAndWhat) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Text);
-    try {
-      ParseTypeLibrary(c.Text);
-      ADD_FAILURE() << "accepted";
-    } catch (const ETypeLibError &e) {
-      EXPECT_EQ(e.Message(), c.Message);
-    }
+    EXPECT_TRUE(Raises<ETypeLibError>([&] { ParseTypeLibrary(c.Text); }, c.Message));
   }
 }
