@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "XlsxFixture.h"
+#include "../../support/Raises.h"
 #include "sheet/Csv.h"
 #include "sheet/WorkbookFile.h"
 #include "sheet/XmlPart.h"
@@ -92,12 +93,7 @@ TEST(Csv, RefusesBrokenFilesNamingTheLine) {
       {"ok\nbad \xE9", "t.csv: line 2: not UTF-8 text"},
   };
   for (const Case &c : cases) {
-    try {
-      ReadCsv("t.csv", c.Text);
-      ADD_FAILURE() << c.Text << ": accepted";
-    } catch (const EWorkbookError &e) {
-      EXPECT_EQ(e.Message(), c.Message) << c.Text;
-    }
+    EXPECT_TRUE(Raises<EWorkbookError>([&] { ReadCsv("t.csv", c.Text); }, c.Message)) << c.Text;
   }
 }
 

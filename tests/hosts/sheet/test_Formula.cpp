@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../support/Raises.h"
 #include "sheet/Formula.h"
 
 namespace {
@@ -94,12 +95,7 @@ TEST(Formula, RefusesBrokenFormulasWithThePlace) {
       {"*2", "position 1: value expected"},
   };
   for (const Case &c : cases) {
-    try {
-      ParseFormula(c.Text);
-      ADD_FAILURE() << c.Text << " was accepted";
-    } catch (const EFormulaError &e) {
-      EXPECT_EQ(e.Message(), c.Message) << c.Text;
-    }
+    EXPECT_TRUE(Raises<EFormulaError>([&] { ParseFormula(c.Text); }, c.Message)) << c.Text;
   }
 }
 

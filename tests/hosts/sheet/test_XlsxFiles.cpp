@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "XlsxFixture.h"
+#include "../../support/Raises.h"
 #include "sheet/CalcEngine.h"
 #include "sheet/WorkbookFile.h"
 #include "sheet/XlsxReader.h"
@@ -279,12 +280,9 @@ TEST(XlsxFiles, RefusesADocumentTypeDeclaration) {
   const TXlsxPackage base("d.xlsx", MakeXlsx("<sheetData/>"));
   const std::string sheet = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaa\">]>" +
                             base.Read("xl/worksheets/sheet1.xml");
-  try {
-    LoadWorkbookBytes("d.xlsx", base.Write({{"xl/worksheets/sheet1.xml", sheet}}, {}));
-    ADD_FAILURE() << "accepted";
-  } catch (const EWorkbookError &e) {
-    EXPECT_EQ(e.Message(), "d.xlsx: xl/worksheets/sheet1.xml: a document type declaration is not allowed");
-  }
+  EXPECT_TRUE(Raises<EWorkbookError>(
+      [&] { LoadWorkbookBytes("d.xlsx", base.Write({{"xl/worksheets/sheet1.xml", sheet}}, {})); },
+      "d.xlsx: xl/worksheets/sheet1.xml: a document type declaration is not allowed"));
 }
 
 TEST(XlsxFiles, ACsvWorkbookSavesAsANewPackage) {
