@@ -1,6 +1,7 @@
 // The tokens of format codes: kinds and texts, the code given back exactly, and codes left open.
 #include <gtest/gtest.h>
 
+#include "../../../support/Raises.h"
 #include "sheet/format/FormatTokens.h"
 
 using namespace sheetformat;
@@ -73,12 +74,8 @@ TEST(SheetFormatTokens, ACodeLeftOpenIsRefusedWithWhatIsOpen) {
       {"0*", "An asterisk at the end of the format code has no character after it"},
   };
   for (const Case &c : cases) {
-    try {
-      TokenizeFormatCode(c.Code);
-      ADD_FAILURE() << "accepted " << c.Code;
-    } catch (const EFormatCodeError &e) {
-      EXPECT_EQ(e.Message(), c.Message) << "code " << c.Code;
-    }
+    EXPECT_TRUE(Raises<EFormatCodeError>([&] { TokenizeFormatCode(c.Code); }, c.Message))
+        << "code " << c.Code;
   }
 }
 

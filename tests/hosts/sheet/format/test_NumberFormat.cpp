@@ -2,6 +2,7 @@
 // detection, and the faults that make the host fall back to General.
 #include <gtest/gtest.h>
 
+#include "../../../support/Raises.h"
 #include "sheet/format/NumberFormat.h"
 
 using namespace sheetformat;
@@ -133,12 +134,8 @@ TEST(SheetFormatParse, CodesTheHostCannotReadAreRefusedWithTheFault) {
   EXPECT_THROW(TNumberFormat::Parse(longCode), EFormatCodeError);
   EXPECT_NO_THROW(TNumberFormat::Parse(longCode.substr(1)));
   for (const Case &c : cases) {
-    try {
-      TNumberFormat::Parse(c.Code);
-      ADD_FAILURE() << "accepted " << c.Code;
-    } catch (const EFormatCodeError &e) {
-      EXPECT_EQ(e.Message(), c.Message) << "code " << c.Code;
-    }
+    EXPECT_TRUE(Raises<EFormatCodeError>([&] { TNumberFormat::Parse(c.Code); }, c.Message))
+        << "code " << c.Code;
   }
 }
 
