@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include "../../support/Raises.h"
 #include "StoryMaker.h"
 #include "sysutils/Exceptions.h"
 #include "ui/UiPorts.h"
@@ -123,12 +124,7 @@ TEST(Document, FindOverTableMarksAndRefusedModes) {
     FindRequest bad;
     bad.FindText = "A";
     bad.*c.Flag = true;
-    try {
-      d.Execute(bad);
-      ADD_FAILURE() << c.Message;
-    } catch (const Exception &e) {
-      EXPECT_EQ(e.Message(), c.Message);
-    }
+    EXPECT_TRUE(Raises<Exception>([&] { d.Execute(bad); }, c.Message));
   }
 }
 
@@ -260,12 +256,7 @@ TEST(Document, InsertAfterTakesTheFormattingBeforeIt) {
       {"ok\x1b", "The character 27 cannot be inserted into the text"},
   };
   for (const Refused &r : refused) {
-    try {
-      d.InsertAfter(r.Text);
-      ADD_FAILURE() << "inserted " << r.Message;
-    } catch (const Exception &e) {
-      EXPECT_EQ(e.Message(), r.Message);
-    }
+    EXPECT_TRUE(Raises<Exception>([&] { d.InsertAfter(r.Text); }, r.Message));
   }
   EXPECT_EQ(d.TextOf({30, 32}), "\rN"); // nothing was inserted
   d.InsertAfter("\t\v\f\x0e\x1e\x1f");  // breaks and special hyphens are text

@@ -1,5 +1,6 @@
 #include "document/TextFile.h"
 
+#include "../../support/Raises.h"
 #include "../../support/TempFolder.h"
 #include "StoryMaker.h"
 #include "sysutils/AtomicFile.h"
@@ -64,12 +65,7 @@ TEST(TextFile, RefusesWhatIsNotUtf8Text) {
       {"bell\a", "Cannot open \"t.txt\": the text holds the control character 7"},
   };
   for (const Case &c : cases) {
-    try {
-      TextFile file("t.txt", c.Bytes);
-      ADD_FAILURE() << "accepted: " << c.Message;
-    } catch (const EDocumentError &e) {
-      EXPECT_EQ(e.Message(), c.Message);
-    }
+    EXPECT_TRUE(Raises<EDocumentError>([&] { TextFile file("t.txt", c.Bytes); }, c.Message));
   }
 }
 

@@ -1,6 +1,8 @@
 // The Application object, its Options, and objects that an add-in holds longer than the document.
 #include "AutomationHost.h"
 
+#include "../../../support/Raises.h"
+
 #include <gtest/gtest.h>
 
 TEST(ApplicationObject, OptionsSmartCutPasteIsStored) {
@@ -127,12 +129,8 @@ TEST(ApplicationObject, ObjectsThatOutliveTheirDocumentAnswerAnError) {
       {"Range.Font", [&] { item.Object("Font"); }},
   };
   for (const Case &c : cases) {
-    try {
-      c.Call();
-      ADD_FAILURE() << c.What << " answered";
-    } catch (const EOleSysError &e) {
-      EXPECT_EQ(e.Message(), "The document this object belongs to has been closed") << c.What;
-    }
+    EXPECT_TRUE(Raises<EOleSysError>(c.Call, "The document this object belongs to has been closed"))
+        << c.What;
   }
   EXPECT_EQ(app.Get("Name"), TVariant(document::ApplicationName)); // needs no document
 }

@@ -1,5 +1,6 @@
 // Selection and Find called by name with named arguments, exactly as the add-in calls them.
 #include "AutomationHost.h"
+#include "../../../support/Raises.h"
 #include "support/GTestReporter.h"
 
 #include <gtest/gtest.h>
@@ -80,12 +81,10 @@ TEST(SelectionObject, FindDefaultsAndRefusedModes) {
       {"MatchAllWordForms", "Find of all word forms is not supported by this host"},
   };
   for (const Case &c : refused) {
-    try {
+    const auto find = [&] {
       host.Sel().Object("Find").Call("Execute", {}, {{"FindText", "IR"}, {c.Flag, true}});
-      ADD_FAILURE() << c.Flag << " was accepted";
-    } catch (const EOleException &e) {
-      EXPECT_EQ(e.Message(), c.Message);
-    }
+    };
+    EXPECT_TRUE(Raises<EOleException>(find, c.Message)) << c.Flag;
     EXPECT_EQ(host.Bounds(), "29,34") << c.Flag;
   }
   // A name the word processor does not have is refused, not ignored.
