@@ -1,5 +1,11 @@
 #include "cli/CommandArgs.h"
 
+const std::string &OptionValue(const std::vector<std::string> &args, std::size_t &i) {
+  if (i + 1 >= args.size())
+    throw EUsageError(args[i] + " wants a value");
+  return args[++i];
+}
+
 TPlainArgs ReadPlainArgs(const std::vector<std::string> &args, std::size_t minCount, std::size_t maxCount,
                          const char *what) {
   TPlainArgs parsed;

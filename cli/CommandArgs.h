@@ -41,6 +41,23 @@ auto ParseCommandArgs(TCommandContext &ctx, const char *name, const char *usage,
   return std::nullopt;
 }
 
+// The value after the option at args[i], which i moves onto; an option at the end is wrong usage.
+const std::string &OptionValue(const std::vector<std::string> &args, std::size_t &i);
+
+// The arguments that are not options, in order. Each option (an argument of more than one character
+// that begins with '-') goes to readOption(args, i), which takes the values after it by moving i.
+template <class ReadOption>
+std::vector<std::string> SplitOptions(const std::vector<std::string> &args, ReadOption readOption) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].size() > 1 && args[i][0] == '-')
+      readOption(args, i);
+    else
+      names.push_back(args[i]);
+  }
+  return names;
+}
+
 // The arguments of a subcommand that takes files or names and no options.
 struct TPlainArgs {
   bool Help = false;

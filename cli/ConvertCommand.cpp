@@ -12,6 +12,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/CommandArgs.h"
 #include "cli/DataCommands.h"
 #include "sysutils/FloatParse.h"
 #include "shared/InstallFolder.h"
@@ -81,11 +82,7 @@ bool IsOption(const std::string &arg) {
 // Reads the option at args[i], advancing i past its value.
 void ReadOption(const std::vector<std::string> &args, std::size_t &i, TConvertArgs &parsed) {
   const std::string &arg = args[i];
-  auto value = [&]() -> const std::string & {
-    if (i + 1 >= args.size())
-      throw EUsageError(arg + " wants a value");
-    return args[++i];
-  };
+  auto value = [&]() -> const std::string & { return OptionValue(args, i); };
   if (arg == "--help" || arg == "-h")
     parsed.Help = true;
   else if (arg == "--json")

@@ -5,6 +5,7 @@
 // may be IN) and prints how many amounts it converted, or with --json one line per amount found.
 #include "cli/DocumentCommand.h"
 
+#include "cli/CommandArgs.h"
 #include "cli/DataCommands.h"
 #include "sysutils/Json.h"
 #include "wordaddin/NumiselWorkU.h"
@@ -65,11 +66,7 @@ int Choice(const std::string &option, const std::string &value, std::initializer
 
 void ReadOption(const std::vector<std::string> &args, std::size_t &i, TDocumentArgs &parsed) {
   const std::string &arg = args[i];
-  auto value = [&]() -> const std::string & {
-    if (i + 1 >= args.size())
-      throw EUsageError(arg + " wants a value");
-    return args[++i];
-  };
+  auto value = [&]() -> const std::string & { return OptionValue(args, i); };
   auto unit = [&]() {
     const std::string &name = value();
     if (name.empty())
@@ -108,13 +105,8 @@ void ReadOption(const std::vector<std::string> &args, std::size_t &i, TDocumentA
 
 TDocumentArgs ParseArguments(const std::vector<std::string> &args) {
   TDocumentArgs parsed;
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].size() > 1 && args[i][0] == '-')
-      ReadOption(args, i, parsed);
-    else
-      files.push_back(args[i]);
-  }
+  const std::vector<std::string> files =
+      SplitOptions(args, [&](const std::vector<std::string> &all, std::size_t &i) { ReadOption(all, i, parsed); });
   if (parsed.Help)
     return parsed;
   if (files.size() != 2)

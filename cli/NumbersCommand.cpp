@@ -71,11 +71,6 @@ std::set<int> SuperscriptPositions(const std::string &value) {
 TNumbersOptions ParseArguments(const std::vector<std::string> &args) {
   TNumbersOptions options;
   std::size_t i = 0;
-  auto value = [&](const std::string &option) -> const std::string & {
-    if (i + 1 >= args.size())
-      throw EUsageError(option + " wants a value");
-    return args[++i];
-  };
   for (; i < args.size(); ++i) {
     const std::string &arg = args[i];
     if (arg == "--") {
@@ -87,11 +82,11 @@ TNumbersOptions ParseArguments(const std::vector<std::string> &args) {
     else if (arg == "--backward")
       options.Backward = true;
     else if (arg == "--decimal")
-      options.Decimal = SeparatorArgument(arg, value(arg));
+      options.Decimal = SeparatorArgument(arg, OptionValue(args, i));
     else if (arg == "--thousands")
-      options.Thousands = SeparatorArgument(arg, value(arg));
+      options.Thousands = SeparatorArgument(arg, OptionValue(args, i));
     else if (arg == "--superscript") {
-      const std::string &which = value(arg);
+      const std::string &which = OptionValue(args, i);
       if (which == "none")
         options.Superscript = std::set<int>{};
       else if (which == "all")

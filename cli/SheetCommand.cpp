@@ -5,6 +5,7 @@
 // IN). Prints how many cells it converted, or with --json one line per cell changed.
 #include "cli/SheetCommand.h"
 
+#include "cli/CommandArgs.h"
 #include "cli/DataCommands.h"
 #include "shared/InstallFolder.h"
 #include "sysutils/Json.h"
@@ -62,9 +63,10 @@ TAreaRef RangeArgument(const std::string &value) {
 void ReadOption(const std::vector<std::string> &args, std::size_t &i, TSheetArgs &parsed) {
   const std::string &arg = args[i];
   auto value = [&]() -> const std::string & {
-    if (i + 1 >= args.size() || args[i + 1].empty())
+    const std::string &given = OptionValue(args, i);
+    if (given.empty())
       throw EUsageError(arg + " wants a value");
-    return args[++i];
+    return given;
   };
   auto run = [&](TRunMode mode) {
     if (parsed.Run != TRunMode::InPlace && parsed.Run != mode)
@@ -101,13 +103,8 @@ void ReadOption(const std::vector<std::string> &args, std::size_t &i, TSheetArgs
 
 TSheetArgs ParseArguments(const std::vector<std::string> &args) {
   TSheetArgs parsed;
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].size() > 1 && args[i][0] == '-')
-      ReadOption(args, i, parsed);
-    else
-      files.push_back(args[i]);
-  }
+  const std::vector<std::string> files =
+      SplitOptions(args, [&](const std::vector<std::string> &all, std::size_t &i) { ReadOption(all, i, parsed); });
   if (parsed.Help)
     return parsed;
   if (files.size() != 2)
