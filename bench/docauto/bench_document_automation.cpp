@@ -3,6 +3,7 @@
 //  - find "IR£", insert the conversion after it and raise one character of it, N times over a
 //    document of P paragraphs, for (P, N) and (2P, 2N). Goal: linear, the second at most 2.2x.
 //  - the same operations on the model directly, in the same run: what the calls by name cost.
+#include "../document/DirectEdits.h"
 #include "com/OleObject.h"
 #include "document/PlainStory.h"
 #include "document/automation/ApplicationObject.h"
@@ -14,15 +15,10 @@
 
 namespace {
 
-std::vector<std::u32string> Lines(int paragraphs) {
-  return std::vector<std::u32string>(static_cast<std::size_t>(paragraphs),
-                                     U"Sum IR£ 10 and IR£ 20 and IR£ 30 and IR£ 40. Next sentence.");
-}
-
 void BM_ByName(benchmark::State &state) {
   const int scale = static_cast<int>(state.range(0));
   const int paragraphs = 2500 * scale, operations = 10000 * scale;
-  const std::vector<std::u32string> lines = Lines(paragraphs);
+  const std::vector<std::u32string> lines = AmountLines(paragraphs);
   const std::vector<TNamedArg> move = {
       {"Unit", std::int32_t(1)}, {"Count", std::int32_t(1)}, {"Extend", std::int32_t(0)}};
   const std::vector<TNamedArg> find = {
@@ -60,23 +56,12 @@ void BM_ByName(benchmark::State &state) {
 void BM_Direct(benchmark::State &state) {
   const int scale = static_cast<int>(state.range(0));
   const int paragraphs = 2500 * scale, operations = 10000 * scale;
-  const std::vector<std::u32string> lines = Lines(paragraphs);
+  const std::vector<std::u32string> lines = AmountLines(paragraphs);
   for (auto _ : state) {
     state.PauseTiming();
     document::Document d(document::PlainStory(lines));
     state.ResumeTiming();
-    document::FindRequest find;
-    find.FindText = "IR£";
-    for (int i = 0; i < operations; ++i) {
-      d.BeginAction();
-      d.MoveRight(1, 1, 0);
-      if (!d.Execute(find))
-        break;
-      d.MoveRight(1, 1, 0);
-      d.InsertAfter(" (€ 1.5x10)");
-      d.SetFontFlag(d.Character(10), document::FontFlag::Superscript, true);
-      d.EndAction();
-    }
+    FindInsertSuperscript(d, operations);
     benchmark::DoNotOptimize(d.End());
   }
   state.counters["operations"] = operations;

@@ -4,6 +4,7 @@
 //    and zipping them all again with libzip. Goal: within 5x.
 //  - Find + insert-after + superscript, as the add-in converts amounts, over a document of P
 //    paragraphs with N operations, for (P, N) and (2P, 2N). Goal: linear, the second at most 2.2x.
+#include "DirectEdits.h"
 #include "document/Document.h"
 #include "document/DocxFile.h"
 #include "document/PlainStory.h"
@@ -111,25 +112,12 @@ void BM_LibzipUnzipAndZip(benchmark::State &state) {
 void BM_FindInsertSuperscript(benchmark::State &state) {
   const int scale = static_cast<int>(state.range(0));
   const int paragraphs = 2500 * scale, operations = 10000 * scale;
-  std::vector<std::u32string> lines;
-  for (int i = 0; i < paragraphs; ++i)
-    lines.push_back(U"Sum IR£ 10 and IR£ 20 and IR£ 30 and IR£ 40. Next sentence.");
+  const std::vector<std::u32string> lines = AmountLines(paragraphs);
   for (auto _ : state) {
     state.PauseTiming();
     document::Document d(document::PlainStory(lines));
     state.ResumeTiming();
-    document::FindRequest find;
-    find.FindText = "IR£";
-    for (int i = 0; i < operations; ++i) {
-      d.BeginAction(); // one add-in action, one undo step, as the host window groups them
-      d.MoveRight(1, 1, 0);
-      if (!d.Execute(find))
-        break;
-      d.MoveRight(1, 1, 0);
-      d.InsertAfter(" (€ 1.5x10)");
-      d.SetFontFlag(d.Character(10), document::FontFlag::Superscript, true);
-      d.EndAction();
-    }
+    FindInsertSuperscript(d, operations);
     benchmark::DoNotOptimize(d.End());
   }
   state.counters["operations"] = operations;
