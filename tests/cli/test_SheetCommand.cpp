@@ -6,6 +6,7 @@
 #include "sheet/WorkbookFile.h"
 #include "sheet/XlsxPackage.h"
 
+#include "../support/ExpectCells.h"
 #include "../support/SelectedTab.h"
 #include "../support/SharedPackets.h"
 #include "../support/TempFolder.h"
@@ -29,25 +30,6 @@ struct SheetCommandTest : ::testing::Test {
     return RunCommand(RunSheetCommand, std::move(args));
   }
 };
-
-struct ExpectedCell {
-  const char *Sheet, *Cell, *Formula;
-  double Value;
-  const char *Format;
-};
-
-void ExpectCells(const TWorkbook &book, const std::vector<ExpectedCell> &cells) {
-  for (const ExpectedCell &e : cells) {
-    SCOPED_TRACE(std::string(e.Sheet) + "!" + e.Cell);
-    const int sheet = book.SheetIndex(e.Sheet);
-    ASSERT_GE(sheet, 0);
-    const TCell *cell = book.Sheet(sheet).Find(*ParseCellName(e.Cell));
-    ASSERT_NE(nullptr, cell);
-    EXPECT_EQ(e.Formula, cell->Formula);
-    EXPECT_NEAR(e.Value, cell->Value.Number, 1e-9);
-    EXPECT_EQ(e.Format, cell->FormatCode);
-  }
-}
 
 TEST_F(SheetCommandTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
   const char *const ir = "[$IR£-1809]\\ #,##0.00";

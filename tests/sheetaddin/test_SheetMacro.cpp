@@ -12,6 +12,7 @@
 
 #include "../support/ClassesScope.h"
 #include "../support/Keyboard.h"
+#include "../support/ExpectCells.h"
 #include "../support/SelectedTab.h"
 #include "AddinFixture.h"
 #include "ModalWindows.h"
@@ -168,27 +169,6 @@ std::string Contents(const TWorkbook &book) {
               cell.FormatCode + "\n";
   }
   return text;
-}
-
-struct ExpectedCell {
-  const char *Sheet;
-  const char *Cell;
-  const char *Formula;
-  double Value;
-  const char *Format;
-};
-
-void ExpectCells(const TWorkbook &book, const std::vector<ExpectedCell> &cells) {
-  for (const ExpectedCell &e : cells) {
-    SCOPED_TRACE(std::string(e.Sheet) + "!" + e.Cell);
-    const int sheet = book.SheetIndex(e.Sheet);
-    ASSERT_GE(sheet, 0);
-    const TCell *cell = book.Sheet(sheet).Find(*ParseCellName(e.Cell));
-    ASSERT_NE(nullptr, cell);
-    EXPECT_EQ(e.Formula, cell->Formula);
-    EXPECT_NEAR(e.Value, cell->Value.Number, 1e-9);
-    EXPECT_EQ(e.Format, cell->FormatCode);
-  }
 }
 
 // prices.xlsx, its column of prices B2:B5 (three amounts and their sum) converted from the mode's
