@@ -38,6 +38,19 @@ protected:
   const TAmtStarters &StarterChars() const { return FStarterChars; }
   // Starts reading the parser's text from its beginning.
   void StartBytes(const TAmtParser &parser);
+  // Whether the parser's format list is still formats, the list a scanner was made for: asked for
+  // every new text, so compared in locals, without a store per format.
+  static bool SameFormats(const TAmtParser &parser, const std::vector<TAmtFormat *> &formats) {
+    const std::size_t count = formats.size();
+    if (parser.Formats.size() != count)
+      return false;
+    const std::unique_ptr<TAmtFormat> *theirs = parser.Formats.data();
+    TAmtFormat *const *mine = formats.data();
+    bool same = true;
+    for (std::size_t i = 0; i < count; ++i)
+      same &= theirs[i].get() == mine[i];
+    return same;
+  }
 
   // Positions 0 to the text's length + 1; the two ends have no class.
   TClass ClassAt(int pos) const { return static_cast<TClass>(FClass[FBytes[pos]]); }

@@ -38,9 +38,7 @@ void TAmtNumberScanner::StartText(const TAmtParser &parser) {
   StartBytes(parser);
   FRun.First = 0; // its storage is kept for the next run
   // The formats are the parser's own unless a caller has changed its list.
-  FOwnFormats = parser.Formats.size() == FFormats.size();
-  for (std::size_t i = 0; FOwnFormats && i < FFormats.size(); ++i)
-    FOwnFormats = parser.Formats[i].get() == FFormats[i];
+  FOwnFormats = SameFormats(parser, FFormats);
 }
 
 // ---- reading ----------------------------------------------------------------------------------
