@@ -63,7 +63,7 @@ void TAmtBackwardScanner::ReadTo(int pos) {
     return;
   FMinRead = pos;
   if (FNotedDownTo > pos)
-    NoteSkipsDownTo(std::max(pos - Stretch, 1));
+    NoteSkipsDownTo(StretchEnd(pos));
   // Only ever further toward the start: every skip character noted is passed once.
   std::size_t count = static_cast<std::size_t>(FSkipsRead);
   while (count < FSkipsBack.size() && FSkipsBack[count] >= pos)
@@ -73,7 +73,7 @@ void TAmtBackwardScanner::ReadTo(int pos) {
 
 int TAmtBackwardScanner::SkipsFrom(int pos) {
   if (FNotedDownTo > pos)
-    NoteSkipsDownTo(std::max(pos - Stretch, 1));
+    NoteSkipsDownTo(StretchEnd(pos));
   // The positions asked about lie close together (within an attempt, or the next one): the
   // answer is walked to from the last one.
   const std::size_t from = FSkipCursor;
@@ -85,6 +85,14 @@ int TAmtBackwardScanner::SkipsFrom(int pos) {
   FSkipCursor = count;
   CountReads(static_cast<int>(count > from ? count - from : from - count)); // work, as reads are
   return static_cast<int>(count);
+}
+
+int TAmtBackwardScanner::StretchEnd(int pos) const {
+  // A caller after the number before a symbol reads a few characters from the end of its text:
+  // the stretch looked at begins short and grows with what the scan has read, so a whole sentence
+  // is not searched for the few characters read.
+  const int read = FLength + 1 - pos;
+  return std::max(pos - std::clamp(read, ShortStretch, Stretch), 1);
 }
 
 void TAmtBackwardScanner::NoteSkipsDownTo(int pos) {
@@ -497,29 +505,33 @@ TAmtBackwardScanner::TOutcome TAmtBackwardScanner::Read(int format, const TAttem
 
 // ---- one attempt ------------------------------------------------------------------------------
 
-bool TAmtBackwardScanner::WorthReading(int format, const TAttempt &a, TClass before) const {
+unsigned TAmtBackwardScanner::WorthReading(const TAttempt &a, TClass before) const {
   // Int reads the digits and a sign before them; it stops at a.End, or before a sign there. A
   // format bound to fail at a.End, or on the sign as Int stops, changes neither the winner nor how
   // far the attempt read: only the character before the digits is looked at to tell.
-  switch (format) {
-  case fInt:
-    return true;
-  case fFInt: // the grouped run is the digit run unless a separator ends it
-    return before == cThousand;
-  case fFloat:
-  case fFFloat:
-  case fDecimal:
-    return before == cDecimal;
-  case fExp1:
-  case fExp2: // the exponent letter, or the exponent's sign and the letter before it
-    return before == cE || before == cSign;
-  default: {
-    // The superscript digits, then a sign or the "0" of "10" before them: a.End is no digit, so
-    // when every digit was superscript only a sign there can lead on to the "10".
-    const TSuperRun &run = FSuper[static_cast<std::size_t>(format - fExp3)];
-    return run.Count > 0 && (run.End != a.End || before == cSign);
+  unsigned worth = 1u << fInt;
+  switch (before) {
+  case cThousand: // the grouped run is the digit run unless a separator ends it
+    worth |= 1u << fFInt;
+    break;
+  case cDecimal:
+    worth |= 1u << fFloat | 1u << fFFloat | 1u << fDecimal;
+    break;
+  case cE:
+  case cSign: // the exponent letter, or the exponent's sign and the letter before it
+    worth |= 1u << fExp1 | 1u << fExp2;
+    break;
+  default:
+    break;
   }
+  // The superscript digits, then a sign or the "0" of "10" before them: a.End is no digit, so
+  // when every digit was superscript only a sign there can lead on to the "10".
+  for (std::size_t f = 0; f < FSuper.size(); ++f) {
+    const TSuperRun &run = FSuper[f];
+    if (run.Count > 0 && (run.End != a.End || before == cSign))
+      worth |= 1u << (fExp3 + static_cast<int>(f));
   }
+  return worth;
 }
 
 bool TAmtBackwardScanner::Attempt(TAmtParser &parser) {
@@ -548,9 +560,8 @@ bool TAmtBackwardScanner::Attempt(TAmtParser &parser) {
   // The longest match wins, ties to the earlier format.
   int best = -1, length = 0, readTo = a.First;
   const TClass before = ClassAt(a.End);
-  for (int f = 0; f < FormatCount; ++f) {
-    if (!WorthReading(f, a, before))
-      continue;
+  for (unsigned worth = WorthReading(a, before); worth != 0; worth &= worth - 1) {
+    const int f = __builtin_ctz(worth); // in the formats' order
     const TOutcome out = Read(f, a, nullptr);
     readTo = std::min(readTo, out.Stop);
     if (out.Done && out.Length > length) {

@@ -39,7 +39,6 @@ public:
 
 private:
   static constexpr int MaxElements = 10;
-  static constexpr int FormatCount = 11;
 
   // What one format did in an attempt: done or failed, and the leftmost position it read.
   struct TOutcome {
@@ -114,6 +113,7 @@ private:
   // The scan has read to pos: FSkipsRead counts the skip characters right of it.
   void ReadTo(int pos);
   void NoteSkipsDownTo(int pos);
+  int StretchEnd(int pos) const; // where skip characters are noted down to when pos is read
 
   TGrouped GroupedAt(int p);
   // A table's "12,500" read straight through, as GroupedAt would answer; false for a run already
@@ -127,10 +127,10 @@ private:
                             int before, std::array<TSuperRun, 4> &runs);
 
   bool Attempt(TAmtParser &parser);
-  // Whether format can match, or read further than Int, in an attempt whose digits follow a
-  // character of class before; Read need not be asked otherwise.
+  // The formats that can match, or read further than Int, in an attempt whose digits follow a
+  // character of class before, a bit for each in their order; Read need not be asked of others.
   struct TAttempt;
-  bool WorthReading(int format, const TAttempt &a, TClass before) const;
+  unsigned WorthReading(const TAttempt &a, TClass before) const;
   void Conclude(TAmtParser &parser, int start, int readTo, int best, int length);
 
   // Each format's reading; with pieces, the winner's pieces in element order.
@@ -153,7 +153,10 @@ private:
   std::vector<int> FSkipsBack;         // skip characters noted, from the end of the text on
   std::size_t FSkipCursor = 0;         // the count SkipsFrom answered last
   int FSkipsRead = 0;                  // skip characters from FMinRead on
-  static constexpr int Stretch = 4096; // skip characters are noted a sentence, or this, at a time
+  // Skip characters are noted a stretch at a time: as many characters as the scan has read from
+  // the end, at least ShortStretch and at most Stretch.
+  static constexpr int ShortStretch = 32;
+  static constexpr int Stretch = 4096;
   TGroupRun FRun;
   std::array<TSuperRun, 4> FSuper{};
 
