@@ -46,10 +46,10 @@ protected:
       return false;
     const std::unique_ptr<TAmtFormat> *theirs = parser.Formats.data();
     TAmtFormat *const *mine = formats.data();
-    bool same = true;
     for (std::size_t i = 0; i < count; ++i)
-      same &= theirs[i].get() == mine[i];
-    return same;
+      if (theirs[i].get() != mine[i])
+        return false;
+    return true;
   }
 
   // Positions 0 to the text's length + 1; the two ends have no class.
