@@ -1,6 +1,8 @@
 // The number recognizer over any text. The first byte chooses the settings: bit 1 the separator
-// style, bits 2-3 the superscript handler (none, all, none accepted, every other position); the
-// rest is the text, as UTF-8. Every text is scanned in both directions.
+// style, bits 2-3 the superscript handler (none, all, none accepted, every other position), bit 4
+// a handler that instead refuses every third question, whatever the digit, so that formats asked
+// about the same digit in turn hear different answers; the rest is the text, as UTF-8. Every text
+// is scanned in both directions.
 // A scan must never crash or loop: every match lies inside the text, each FindNext moves on, and
 // collecting the matches ends after at most one match per character. The fast scan must find
 // what the plain element-by-element scan finds (the same matches, values to the bit, output
@@ -36,9 +38,15 @@ void Require(bool condition, const char *what) {
 // The host's answer for a digit at a position, and every question asked.
 struct THost {
   int Which = 0;
+  bool ByCount = false;
   std::vector<std::pair<char32_t, int>> Asked;
 
   TAmtSuperscriptCheckEvent Handler() {
+    if (ByCount)
+      return [this](char32_t ch, int position, bool &accept) {
+        Asked.emplace_back(ch, position);
+        accept = Asked.size() % 3 != 0;
+      };
     if (Which == 0)
       return nullptr;
     return [this](char32_t ch, int position, bool &accept) {
@@ -156,6 +164,7 @@ struct TParsers {
         parser->SetThousandSeparator(comma ? U'.' : U',');
       }
     FastHost.Which = PlainHost.Which = (settings >> 2) & 3;
+    FastHost.ByCount = PlainHost.ByCount = (settings & 16) != 0;
     Fast.OnSuperscriptCheck = FastHost.Handler();
     Plain.OnSuperscriptCheck = PlainHost.Handler();
   }

@@ -144,4 +144,50 @@ TEST(AmtParserFastScan, FindsWhatThePlainScanFinds) {
   EXPECT_GT(matches, 40000); // the texts are rich in numbers, so the comparison means something
 }
 
+// A host whose answer to a digit depends on how many questions came before, not on the digit:
+// the four power notations of a backward scan, asked about the same digit in turn, hear different
+// answers, and each must go on, or stop, as its own element would.
+TEST(AmtParserFastScan, AHostThatAnswersTheSameDigitDifferentlyIsFollowedFormatByFormat) {
+  std::mt19937 random(EnvNumber("VX_FASTSCAN_SEED", 20261213));
+  const int rounds = static_cast<int>(EnvNumber("VX_FASTSCAN_ROUNDS", 12000)) / 2;
+  TAmtNumberParser fast;
+  TAmtNumberParser plain;
+  plain.FastScan = false;
+  // Answer patterns over the questions asked so far: refuse every second, third or fifth one.
+  const std::size_t periods[] = {2, 3, 5};
+  std::vector<std::pair<char32_t, int>> fastAsked, plainAsked;
+  std::size_t period = 2, mixed = 0;
+  const auto host = [&period](std::vector<std::pair<char32_t, int>> &asked) {
+    return [&asked, &period](char32_t ch, int position, bool &accept) {
+      asked.emplace_back(ch, position);
+      accept = asked.size() % period != 0;
+    };
+  };
+  fast.OnSuperscriptCheck = host(fastAsked);
+  plain.OnSuperscriptCheck = host(plainAsked);
+  for (int round = 0; round < rounds; ++round) {
+    const std::u32string text = RandomText(random);
+    const std::uint8_t direction = round % 4 == 0 ? AmtForward : AmtBackward;
+    const bool comma = (round / 4) % 2 == 1;
+    period = periods[static_cast<std::size_t>(round) % std::size(periods)];
+    for (TAmtNumberParser *parser : {&fast, &plain}) {
+      parser->SetDecimalSeparator(comma ? U',' : U'.');
+      parser->SetThousandSeparator(comma ? U'.' : U',');
+    }
+    fastAsked.clear();
+    plainAsked.clear();
+    const std::vector<TScanResult> expected = Scan(plain, text, direction);
+    ASSERT_EQ(Scan(fast, text, direction, round % 3 == 1), expected)
+        << "text \"" << U32ToUtf8(text) << "\" direction " << int(direction) << " comma " << comma
+        << " refusing every " << period << "th question";
+    ASSERT_EQ(fastAsked, plainAsked) << "text \"" << U32ToUtf8(text) << "\"";
+    // The same digit asked about in a row with different answers: the case this test is for.
+    for (std::size_t i = 1; i < plainAsked.size(); ++i) {
+      const bool refused = (i + 1) % period == 0, refusedBefore = i % period == 0;
+      mixed += plainAsked[i] == plainAsked[i - 1] && refused != refusedBefore ? 1 : 0;
+    }
+  }
+  EXPECT_GT(mixed, 500u);
+}
+
 } // namespace
