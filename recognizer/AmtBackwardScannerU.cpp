@@ -264,45 +264,40 @@ void TAmtBackwardScanner::SuperscriptRuns(const TAmtParser &parser, int first, i
   // While the host accepts the digit for all four, as it does for every digit it calls
   // superscript, the four runs are one: four questions a digit, one count kept.
   int pos = first, taken = 0, left = first;
+  bool accept[4] = {true, true, true, true};
   while (ClassAt(pos) == cDigit) {
     // Before this attempt the scan had read to before; within it, to pos.
     const int position = pos - (before <= pos ? FSkipsRead : SkipsFrom(pos));
     const char32_t ch = FBytes[pos];
-    bool accept[4] = {true, true, true, true};
     check(ch, position, accept[0]);
     check(ch, position, accept[1]);
     check(ch, position, accept[2]);
     check(ch, position, accept[3]);
     if (!(accept[0] && accept[1] && accept[2] && accept[3]))
-      return SplitSuperscriptRuns(check, {taken, left, pos}, accept, before, runs);
+      break;
     ++taken;
     left = pos;
     pos = Prev(pos);
   }
   runs.fill({taken, left, pos});
-}
-
-void TAmtBackwardScanner::SplitSuperscriptRuns(const TAmtSuperscriptCheckEvent &check, TSuperRun shared,
-                                               const bool (&accept)[4], int before, std::array<TSuperRun, 4> &runs) {
-  // The runs part at shared.End, the digit some of the four refused: each goes on alone.
+  if (ClassAt(pos) != cDigit)
+    return;
+  // Some refused the digit at pos, which ends their runs; the others go on alone.
   unsigned active = 0;
-  for (std::size_t f = 0; f < runs.size(); ++f) {
-    runs[f] = {shared.Count, shared.Left, shared.End};
+  for (std::size_t f = 0; f < runs.size(); ++f)
     if (accept[f]) {
-      ++runs[f].Count;
-      runs[f].Left = shared.End;
+      runs[f] = {taken + 1, pos, pos};
       active |= 1u << f;
     }
-  }
-  int pos = Prev(shared.End);
+  pos = Prev(pos);
   while (active != 0 && ClassAt(pos) == cDigit) {
     const int position = pos - (before <= pos ? FSkipsRead : SkipsFrom(pos));
     for (std::size_t f = 0; f < runs.size(); ++f) {
       if (!(active & (1u << f)))
         continue;
-      bool accept = true;
-      check(char32_t(FBytes[pos]), position, accept);
-      if (accept) {
+      bool answer = true;
+      check(char32_t(FBytes[pos]), position, answer);
+      if (answer) {
         ++runs[f].Count;
         runs[f].Left = pos;
       } else {

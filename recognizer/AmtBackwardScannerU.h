@@ -121,10 +121,6 @@ private:
   bool ShortGroupedAt(int p, TGrouped &grouped);
   void BuildGroupRun(int p);
   void SuperscriptRuns(const TAmtParser &parser, int first, int before, std::array<TSuperRun, 4> &runs);
-  // The same once some of the four refused a digit: shared is the run they had in common, ended by
-  // that digit, and accept their answers to it.
-  void SplitSuperscriptRuns(const TAmtSuperscriptCheckEvent &check, TSuperRun shared, const bool (&accept)[4],
-                            int before, std::array<TSuperRun, 4> &runs);
 
   bool Attempt(TAmtParser &parser);
   // The formats that can match, or read further than Int, in an attempt whose digits follow a
