@@ -53,12 +53,23 @@ void Story::Scan(std::size_t start, std::size_t end, bool forward,
 }
 
 std::u32string Story::Text(std::size_t start, std::size_t end) const {
+  // A stretch of a paragraph's characters is copied at once; only its marks are spelled out.
   std::u32string text;
-  ScanWith(start, end, true, [&](char32_t c, std::size_t) {
-    text.push_back(c);
-    return true;
-  });
-  return text;
+  end = std::min(end, Size());
+  if (start >= end)
+    return text;
+  const Place first = Locate(start), last = Locate(end - 1);
+  for (std::size_t para = first.Para;; para = NextLive(para)) {
+    const Paragraph &p = FParagraphs[para];
+    const std::size_t from = para == first.Para ? first.Offset : 0;
+    const std::size_t to = para == last.Para ? last.Offset + 1 : FIndex.Length(para);
+    if (from < std::min(to, p.Text.size()))
+      text.append(p.Text, from, std::min(to, p.Text.size()) - from);
+    for (std::size_t off = std::max(from, p.Text.size()); off < to; ++off)
+      text += off > p.Text.size() || p.End == EndMark::Cell ? U"\r\a" : U"\r";
+    if (para == last.Para)
+      return text;
+  }
 }
 
 const Run &Story::RunAt(std::size_t pos) const {

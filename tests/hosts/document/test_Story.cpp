@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace document;
 
 namespace {
@@ -95,4 +97,27 @@ TEST(Story, SplitRunsKeepTheirOriginAndJoinAgain) {
   s.Format(2, 4, [](CharProps &p, const CharProps &) { p.Italic.reset(); });
   ASSERT_EQ(s.Paragraphs()[0].Runs.size(), 1u);
   EXPECT_EQ(s.Paragraphs()[0].Runs[0].Length, 6u);
+}
+
+// Text copies each paragraph's characters at once and spells out only the marks: on stories of
+// paragraphs, cells, rows and paragraphs merged by a deletion, every range reads as Scan visits it
+// character by character.
+TEST(Story, TextOfEveryRangeReadsAsScanVisitsIt) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 150; ++round) {
+    const std::string made = RandomStoryText(random);
+    Story s = MakeStory(made);
+    const std::size_t cutAt = random() % s.Size();
+    s.Delete(cutAt, cutAt + random() % 4); // may merge paragraphs, which leaves dead ones behind
+    for (std::size_t a = 0; a <= s.Size() + 1; ++a)
+      for (std::size_t b = a; b <= s.Size() + 1; ++b) {
+        std::u32string scanned;
+        s.Scan(a, b, true, [&](char32_t c, std::size_t) {
+          scanned.push_back(c);
+          return true;
+        });
+        ASSERT_EQ(U32ToUtf8(s.Text(a, b)), U32ToUtf8(scanned))
+            << Shown(made) << " cut at " << cutAt << ", range " << a << "," << b;
+      }
+  }
 }
