@@ -59,6 +59,12 @@ std::size_t ElementEnd(const std::string &xml, std::size_t start) {
 
 namespace {
 
+// A character written as an element of its own (a tab, a break, a special hyphen), or one that
+// stood for an object no longer in the file (1, 2) and is left out.
+bool IsElementChar(char32_t c) {
+  return c == U'\t' || c == U'\v' || c == U'\f' || c == 14 || c == 30 || c == 31 || c == 1 || c == 2;
+}
+
 // Collects what pugixml prints straight into the part being written.
 class StringWriter : public pugi::xml_writer {
 public:
@@ -260,15 +266,27 @@ private:
     auto atom = original ? std::lower_bound(a->Atoms.begin(), a->Atoms.end(), origin,
                                             [](const auto &x, std::size_t v) { return x.first < v; })
                          : std::vector<std::pair<std::size_t, pugi::xml_node>>::const_iterator();
-    for (std::size_t i = 0; i < p.R->Length; ++i) {
-      char32_t c = FPara.Text[p.Offset + i];
+    const std::u32string_view text = std::u32string_view(FPara.Text).substr(p.Offset, p.R->Length);
+    for (std::size_t i = 0; i < text.size();) {
       if (original && atom != a->Atoms.end() && atom->first == origin + i) {
         flush();
         run.append_copy(atom->second);
         ++atom;
+        ++i;
         continue;
       }
-      switch (c) {
+      // Plain characters up to the next element or atom go into the text element at once.
+      const std::size_t stop =
+          original && atom != a->Atoms.end() ? std::min(text.size(), atom->first - origin) : text.size();
+      std::size_t plain = i;
+      while (plain < stop && !IsElementChar(text[plain]))
+        ++plain;
+      if (plain > i) {
+        AppendUtf8(FPending, text.substr(i, plain - i));
+        i = plain;
+        continue;
+      }
+      switch (text[i++]) {
       case U'\t':
         element("tab");
         break;
@@ -287,14 +305,8 @@ private:
       case 31:
         element("softHyphen");
         break;
-      case 1:
-      case 2:
-        break; // an object that is no longer in the file
       default:
-        if (c < 0x80)
-          FPending.push_back(static_cast<char>(c));
-        else
-          AppendUtf8(FPending, c);
+        break; // 1 or 2: an object that is no longer in the file
       }
     }
   }

@@ -269,6 +269,11 @@ std::u32string Utf8ToU32(std::string_view text) {
 std::string U32ToUtf8(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());
+  AppendUtf8(out, text);
+  return out;
+}
+
+void AppendUtf8(std::string &out, std::u32string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t run = AsciiCharPrefix(text.substr(pos));
@@ -280,5 +285,4 @@ std::string U32ToUtf8(std::u32string_view text) {
     if (pos < text.size())
       AppendUtf8(out, text[pos++]);
   }
-  return out;
 }
