@@ -73,14 +73,13 @@ HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
       args.push_back(p.Default ? *p.Default : TVariant::Missing());
       continue;
     }
-    TVariant value;
-    const HRESULT hr = params.Args[slot].TryChangeType(p.Type, value);
+    args.push_back(TVariant()); // converted in place
+    const HRESULT hr = params.Args[slot].TryChangeType(p.Type, args[args.size() - 1]);
     if (Failed(hr)) {
       if (argErr)
         *argErr = slot;
       return hr;
     }
-    args.push_back(std::move(value));
   }
   return S_OK;
 }
