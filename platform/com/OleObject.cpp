@@ -90,8 +90,9 @@ TOleObject::TOleObject(const TVariant &value) : TOleObject(value.AsDispatch()) {
 std::size_t TOleObject::Ids(std::string_view name, std::span<const TNamedArg> named) const {
   const std::size_t hash = HashOf(name, named);
   auto &members = FCache->Members;
-  for (std::size_t i = 0; i < members.size(); ++i)
-    if (members[i].Hash == hash && SameNames(members[i].Names, name, named))
+  const auto &hashes = FCache->Hashes;
+  for (std::size_t i = 0; i < hashes.size(); ++i)
+    if (hashes[i] == hash && SameNames(members[i].Names, name, named))
       return i;
   std::vector<std::string> names{std::string(name)};
   for (const auto &n : named)
@@ -106,6 +107,7 @@ std::size_t TOleObject::Ids(std::string_view name, std::span<const TNamedArg> na
   entry.Names = std::move(names);
   entry.Ids = std::move(ids);
   members.push_back(std::move(entry));
+  FCache->Hashes.push_back(hash);
   return members.size() - 1;
 }
 

@@ -67,6 +67,7 @@ private:
   // with the last wrapper that shares them.
   struct TNameCache {
     std::vector<TMemberIds> Members;
+    std::vector<std::size_t> Hashes; // Members' hashes, in the same order: the first look reads only these
   };
   TComPtr<IDispatch> FDispatch;
   std::shared_ptr<TNameCache> FCache;
