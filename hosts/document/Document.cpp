@@ -80,6 +80,13 @@ void SetVert(CharProps &direct, const CharProps &inherited, VertAlign vert, bool
   }
 }
 
+// Folds as FoldCase does, settling the ASCII letters of most text without a call.
+char32_t Folded(char32_t c) {
+  if (c < 0x80)
+    return c >= U'A' && c <= U'Z' ? c + 32 : c;
+  return FoldCase(c);
+}
+
 std::u32string Fold(std::u32string text) {
   for (char32_t &c : text)
     c = FoldCase(c);
@@ -127,8 +134,38 @@ std::string Document::Text() const {
   return TextOf(Selection());
 }
 
+// Text without marks only matches inside one paragraph, whose characters stand at consecutive
+// positions: it is compared there in place, nearest the search's start first.
+std::optional<TextRange> Document::FindInText(const std::u32string &needle, bool matchCase, bool forward,
+                                              std::size_t from, std::size_t limit) const {
+  const std::size_t n = needle.size();
+  auto matchesAt = [&](std::u32string_view text, std::size_t at) {
+    for (std::size_t k = 0; k < n; ++k)
+      if ((matchCase ? text[at + k] : Folded(text[at + k])) != needle[k])
+        return false;
+    return true;
+  };
+  std::optional<TextRange> found;
+  FStory.ForEachText(from, limit, forward,
+                     [&](std::u32string_view text, std::size_t a, std::size_t b, std::size_t base) {
+                       if (b - a < n)
+                         return true;
+                       for (std::size_t k = 0; k + n <= b - a; ++k) {
+                         const std::size_t at = forward ? a + k : b - n - k;
+                         if (matchesAt(text, at)) {
+                           found = TextRange{base + at, base + at + n};
+                           return false;
+                         }
+                       }
+                       return true;
+                     });
+  return found;
+}
+
 std::optional<TextRange> Document::FindFrom(const std::u32string &needle, const FindRequest &request,
                                             std::size_t from, std::size_t limit) const {
+  if (!request.MatchWholeWord && needle.find_first_of(U"\r\a") == std::u32string::npos)
+    return FindInText(needle, request.MatchCase, request.Forward, from, limit);
   // Each character is folded once, as it is scanned, rather than at every candidate it is in.
   struct Item {
     char32_t C;

@@ -109,6 +109,8 @@ private:
   long Move(bool right, long unit, long count, long extend);
   std::optional<TextRange> FindFrom(const std::u32string &needle, const FindRequest &request,
                                     std::size_t from, std::size_t limit) const;
+  std::optional<TextRange> FindInText(const std::u32string &needle, bool matchCase, bool forward,
+                                      std::size_t from, std::size_t limit) const;
   long GridColumnAt(std::size_t pos) const;
   template <class Get> long Uniform(TextRange range, Get get) const;
   TextRange FormatRange(TextRange range) const;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace document {
 
@@ -59,13 +59,30 @@ std::size_t ElementEnd(const std::string &xml, std::size_t start) {
 
 namespace {
 
+// A character written as an element of its own (a tab, a break, a special hyphen), or one that
+// stood for an object no longer in the file (1, 2) and is left out.
+bool IsElementChar(char32_t c) {
+  return c == U'\t' || c == U'\v' || c == U'\f' || c == 14 || c == 30 || c == 31 || c == 1 || c == 2;
+}
+
+// Collects what pugixml prints straight into the part being written.
+class StringWriter : public pugi::xml_writer {
+public:
+  explicit StringWriter(std::string &out) : FOut(out) {}
+  void write(const void *data, std::size_t size) override { FOut.append(static_cast<const char *>(data), size); }
+
+private:
+  std::string &FOut;
+};
+
 class ParagraphWriter {
 public:
   ParagraphWriter(const WordNames &names, const DocxMap &map, const Paragraph &para,
                   const std::vector<AnchorInfo> &anchors)
       : FNames(names), FMap(map), FPara(para), FAnchors(anchors) {}
 
-  std::string Write() {
+  // Appends the paragraph's new element to out.
+  void Write(std::string &out) {
     pugi::xml_node original = FMap.Paragraphs[static_cast<std::size_t>(FPara.Source)];
     FRoot = FScratch.append_copy(original);
     Pair(original, FRoot);
@@ -76,31 +93,34 @@ public:
         Pair(child, FRoot.append_copy(child));
       }
     }
+    std::sort(FCopies.begin(), FCopies.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     if (!FPara.Merged.empty())
       TakeLastProperties();
     RewriteRuns();
-    std::ostringstream out;
-    FRoot.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
+    StringWriter writer(out);
+    FRoot.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
   }
 
 private:
   // Pairs every node of the original with its copy, walking both trees side by side without
   // recursion, since what a paragraph holds (a drawing) may nest deeply.
+  // The pairs are sorted by the original once all are made, and looked up by halving.
   void Pair(pugi::xml_node original, pugi::xml_node copy) {
-    std::vector<std::pair<pugi::xml_node, pugi::xml_node>> stack{{original, copy}};
-    while (!stack.empty()) {
-      auto [o, c] = stack.back();
-      stack.pop_back();
-      FCopies[o.internal_object()] = c;
+    FStack.assign(1, {original, copy});
+    while (!FStack.empty()) {
+      auto [o, c] = FStack.back();
+      FStack.pop_back();
+      FCopies.emplace_back(o.internal_object(), c);
       for (pugi::xml_node oc = o.first_child(), cc = c.first_child(); oc && cc;
            oc = oc.next_sibling(), cc = cc.next_sibling())
-        stack.emplace_back(oc, cc);
+        FStack.emplace_back(oc, cc);
     }
   }
   pugi::xml_node CopyOf(pugi::xml_node original) const {
-    auto it = FCopies.find(original.internal_object());
-    return it == FCopies.end() ? pugi::xml_node() : it->second;
+    const void *key = original.internal_object();
+    auto it = std::lower_bound(FCopies.begin(), FCopies.end(), key,
+                               [](const auto &pair, const void *k) { return pair.first < k; });
+    return it == FCopies.end() || it->first != key ? pugi::xml_node() : it->second;
   }
 
   // Joined paragraphs keep the properties of the last one, whose mark ends them now, as a
@@ -227,12 +247,11 @@ private:
       return;
     pugi::xml_node t = run.append_child(FNames.Name("t").c_str());
     t.append_attribute("xml:space").set_value("preserve");
-    t.text().set(U32ToUtf8(FPending).c_str());
+    t.text().set(FPending.c_str());
     FPending.clear();
   }
 
   void AppendContent(pugi::xml_node run, const DocxAnchor *a, const Piece &p) {
-    std::u32string &pending = FPending;
     auto flush = [&] { FlushText(run); };
     auto element = [&](const char *local, const char *type = nullptr) {
       flush();
@@ -240,19 +259,34 @@ private:
       if (type)
         e.append_attribute(FNames.Name("type").c_str()).set_value(type);
     };
-    for (std::size_t i = 0; i < p.R->Length; ++i) {
-      char32_t c = FPara.Text[p.Offset + i];
-      if (a && p.R->Origin >= 0) {
-        std::size_t at = static_cast<std::size_t>(p.R->Origin) + i;
-        auto it = std::lower_bound(a->Atoms.begin(), a->Atoms.end(), at,
-                                   [](const auto &x, std::size_t v) { return x.first < v; });
-        if (it != a->Atoms.end() && it->first == at) {
-          flush();
-          run.append_copy(it->second);
-          continue;
-        }
+    // The elements of the run's own text (pictures, note references, symbols) in offset order:
+    // the next one is looked for once and passed as the characters go by.
+    const bool original = a && p.R->Origin >= 0;
+    const auto origin = static_cast<std::size_t>(original ? p.R->Origin : 0);
+    auto atom = original ? std::lower_bound(a->Atoms.begin(), a->Atoms.end(), origin,
+                                            [](const auto &x, std::size_t v) { return x.first < v; })
+                         : std::vector<std::pair<std::size_t, pugi::xml_node>>::const_iterator();
+    const std::u32string_view text = std::u32string_view(FPara.Text).substr(p.Offset, p.R->Length);
+    for (std::size_t i = 0; i < text.size();) {
+      if (original && atom != a->Atoms.end() && atom->first == origin + i) {
+        flush();
+        run.append_copy(atom->second);
+        ++atom;
+        ++i;
+        continue;
       }
-      switch (c) {
+      // Plain characters up to the next element or atom go into the text element at once.
+      const std::size_t stop =
+          original && atom != a->Atoms.end() ? std::min(text.size(), atom->first - origin) : text.size();
+      std::size_t plain = i;
+      while (plain < stop && !IsElementChar(text[plain]))
+        ++plain;
+      if (plain > i) {
+        AppendUtf8(FPending, text.substr(i, plain - i));
+        i = plain;
+        continue;
+      }
+      switch (text[i++]) {
       case U'\t':
         element("tab");
         break;
@@ -271,11 +305,8 @@ private:
       case 31:
         element("softHyphen");
         break;
-      case 1:
-      case 2:
-        break; // an object that is no longer in the file
       default:
-        pending.push_back(c);
+        break; // 1 or 2: an object that is no longer in the file
       }
     }
   }
@@ -286,33 +317,44 @@ private:
   const std::vector<AnchorInfo> &FAnchors;
   pugi::xml_document FScratch;
   pugi::xml_node FRoot;
-  std::unordered_map<const void *, pugi::xml_node> FCopies;
-  std::u32string FPending; // text of the run being written, not yet in a text element
+  std::vector<std::pair<const void *, pugi::xml_node>> FCopies; // each original node and its copy
+  std::vector<std::pair<pugi::xml_node, pugi::xml_node>> FStack;
+  std::string FPending; // text of the run being written (UTF-8), not yet in a text element
 };
 
 } // namespace
 
 std::string WriteMainPart(const std::string &xml, const WordNames &names, const DocxMap &map,
                           const Story &story) {
-  std::map<std::size_t, std::pair<std::size_t, std::string>> edits; // start -> end, replacement
+  // The elements replaced, in the order they stand in the part: a changed paragraph is written
+  // anew where its element was, the paragraphs merged into it are dropped.
+  struct Edit {
+    std::size_t Start, End;
+    const Paragraph *Written; // nullptr: the element is dropped
+  };
+  std::vector<Edit> edits;
   for (const Paragraph &p : story.Paragraphs()) {
     if (!p.Live || !p.Changed || p.Source < 0)
       continue;
-    ParagraphWriter writer(names, map, p, story.Anchors());
     std::size_t start = map.Starts[static_cast<std::size_t>(p.Source)];
-    edits[start] = {ElementEnd(xml, start), writer.Write()};
+    edits.push_back({start, ElementEnd(xml, start), &p});
     for (int m : p.Merged) {
       std::size_t s = map.Starts[static_cast<std::size_t>(m)];
-      edits[s] = {ElementEnd(xml, s), ""};
+      edits.push_back({s, ElementEnd(xml, s), nullptr});
     }
   }
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.Start < b.Start; });
   std::string out;
-  out.reserve(xml.size() + 1024);
+  out.reserve(xml.size() + xml.size() / 8 + 1024);
   std::size_t at = 0;
-  for (const auto &[start, edit] : edits) {
-    out.append(xml, at, start - at);
-    out += edit.second;
-    at = edit.first;
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    if (i + 1 < edits.size() && edits[i + 1].Start == edits[i].Start)
+      continue; // two edits of one element: the last one made counts, as it always did
+    const Edit &e = edits[i];
+    out.append(xml, at, e.Start - at);
+    if (e.Written)
+      ParagraphWriter(names, map, *e.Written, story.Anchors()).Write(out);
+    at = e.End;
   }
   out.append(xml, at, std::string::npos);
   return out;

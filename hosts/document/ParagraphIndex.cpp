@@ -3,6 +3,7 @@
 namespace document {
 
 void ParagraphIndex::Reset(const std::vector<std::size_t> &lengths, const std::vector<bool> &lines) {
+  FHit = Hit{};
   FLength = lengths;
   FLine = lines;
   std::size_t n = lengths.size();
@@ -21,8 +22,19 @@ void ParagraphIndex::Reset(const std::vector<std::size_t> &lengths, const std::v
 }
 
 void ParagraphIndex::SetLength(std::size_t i, std::size_t length) {
+  if (length == FLength[i])
+    return;
+  FHit = Hit{};
   Add(FLengthTree, i, static_cast<long long>(length) - static_cast<long long>(FLength[i]));
   FLength[i] = length;
+}
+
+std::size_t ParagraphIndex::AtPosition(std::size_t pos) const {
+  if (FHit.Valid && pos >= FHit.Start && pos - FHit.Start < FLength[FHit.Para])
+    return FHit.Para;
+  const std::size_t para = Search(FLengthTree, pos);
+  FHit = {true, para, Prefix(FLengthTree, para)};
+  return para;
 }
 
 void ParagraphIndex::SetLine(std::size_t i, bool line) {

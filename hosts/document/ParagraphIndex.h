@@ -17,12 +17,12 @@ public:
   void SetLength(std::size_t i, std::size_t length);
   void SetLine(std::size_t i, bool line);
 
-  std::size_t Start(std::size_t i) const { return Prefix(FLengthTree, i); }
+  std::size_t Start(std::size_t i) const { return i == FHit.Para && FHit.Valid ? FHit.Start : Prefix(FLengthTree, i); }
   std::size_t Total() const { return Prefix(FLengthTree, Count()); }
   std::size_t LinesBefore(std::size_t i) const { return Prefix(FLineTree, i); }
   std::size_t Lines() const { return LinesBefore(Count()); }
   // The paragraph holding position pos (< Total()).
-  std::size_t AtPosition(std::size_t pos) const { return Search(FLengthTree, pos); }
+  std::size_t AtPosition(std::size_t pos) const;
   // The paragraph of line n, counted from 0 (< Lines()).
   std::size_t AtLine(std::size_t n) const { return Search(FLineTree, n); }
 
@@ -31,6 +31,15 @@ private:
   static void Add(Tree &tree, std::size_t i, long long delta);
   static std::size_t Prefix(const Tree &tree, std::size_t n);    // sum of the first n entries
   std::size_t Search(const Tree &tree, std::size_t value) const; // first i with Prefix(i+1) > value
+
+  // The paragraph found last by position, and where it starts: the calls an add-in makes while it
+  // works on one amount ask about the same paragraph again and again. Any change of a length
+  // forgets it. (A document and its index belong to one thread.)
+  struct Hit {
+    bool Valid = false;
+    std::size_t Para = 0, Start = 0;
+  };
+  mutable Hit FHit;
 
   std::vector<std::size_t> FLength;
   std::vector<bool> FLine;

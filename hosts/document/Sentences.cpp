@@ -35,8 +35,9 @@ bool IsTerminator(char32_t c) {
 bool SentenceBeginsAt(std::u32string_view text, std::size_t k) {
   if (k == 0 || k >= text.size())
     return false;
+  // Most characters follow no blank: that settles them before the letter classes are asked.
   char32_t next = text[k];
-  if (IsBlank(next) || IsDigit(next) || IsLowerLetter(next) || !IsBlank(text[k - 1]))
+  if (!IsBlank(text[k - 1]) || IsBlank(next) || IsDigit(next) || IsLowerLetter(next))
     return false;
   std::size_t j = k - 1;
   while (j > 0 && IsBlank(text[j]))

@@ -53,12 +53,23 @@ void Story::Scan(std::size_t start, std::size_t end, bool forward,
 }
 
 std::u32string Story::Text(std::size_t start, std::size_t end) const {
+  // A stretch of a paragraph's characters is copied at once; only its marks are spelled out.
   std::u32string text;
-  ScanWith(start, end, true, [&](char32_t c, std::size_t) {
-    text.push_back(c);
-    return true;
-  });
-  return text;
+  end = std::min(end, Size());
+  if (start >= end)
+    return text;
+  const Place first = Locate(start), last = Locate(end - 1);
+  for (std::size_t para = first.Para;; para = NextLive(para)) {
+    const Paragraph &p = FParagraphs[para];
+    const std::size_t from = para == first.Para ? first.Offset : 0;
+    const std::size_t to = para == last.Para ? last.Offset + 1 : FIndex.Length(para);
+    if (from < std::min(to, p.Text.size()))
+      text.append(p.Text, from, std::min(to, p.Text.size()) - from);
+    for (std::size_t off = std::max(from, p.Text.size()); off < to; ++off)
+      text += off > p.Text.size() || p.End == EndMark::Cell ? U"\r\a" : U"\r";
+    if (para == last.Para)
+      return text;
+  }
 }
 
 const Run &Story::RunAt(std::size_t pos) const {
@@ -154,16 +165,21 @@ std::size_t Story::SplitRun(Paragraph &p, std::size_t offset) {
 }
 
 void Story::JoinRuns(Paragraph &p) {
-  std::vector<Run> joined;
-  for (const Run &r : p.Runs) {
+  // In place: each run either extends the last one kept or moves down next to it.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < p.Runs.size(); ++i) {
+    Run &r = p.Runs[i];
     if (r.Length == 0)
       continue;
-    if (!joined.empty() && joined.back().Joins(r))
-      joined.back().Length += r.Length;
-    else
-      joined.push_back(r);
+    if (kept > 0 && p.Runs[kept - 1].Joins(r)) {
+      p.Runs[kept - 1].Length += r.Length;
+      continue;
+    }
+    if (kept != i)
+      p.Runs[kept] = std::move(r);
+    ++kept;
   }
-  p.Runs = std::move(joined);
+  p.Runs.resize(kept);
 }
 
 void Story::Insert(std::size_t pos, std::u32string_view text, const Run &like) {
@@ -262,16 +278,22 @@ void Story::Format(std::size_t start, std::size_t end,
     std::size_t from = para == first.Para ? first.Offset : 0;
     std::size_t to = std::min(para == last.Para ? last.Offset + 1 : p.Positions(), p.Text.size());
     if (from < to) {
-      Paragraph before = p;
+      // Only the runs can change: they alone are kept to compare, and the whole paragraph is
+      // saved for undo only when the change did something.
+      std::vector<Run> before = p.Runs;
       std::size_t a = SplitRun(p, from), b = SplitRun(p, to);
       for (std::size_t i = a; i < b; ++i)
         change(p.Runs[i].Direct, p.Runs[i].Inherited);
       JoinRuns(p);
-      if (p.Runs.size() != before.Runs.size() ||
-          !std::equal(p.Runs.begin(), p.Runs.end(), before.Runs.begin(), [](const Run &x, const Run &y) {
+      if (p.Runs.size() != before.size() ||
+          !std::equal(p.Runs.begin(), p.Runs.end(), before.begin(), [](const Run &x, const Run &y) {
             return x.Direct == y.Direct && x.Length == y.Length;
           })) {
-        FOpen.Saved.try_emplace(para, std::move(before));
+        if (!FOpen.Saved.count(para)) {
+          Paragraph saved = p;
+          saved.Runs = std::move(before);
+          FOpen.Saved.emplace(para, std::move(saved));
+        }
         p.Changed = true;
         FModified = true;
       }

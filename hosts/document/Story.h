@@ -94,6 +94,11 @@ public:
             const std::function<bool(char32_t, std::size_t)> &fn) const;
   // As Scan, with fn called directly: for the searches, which visit every character they pass.
   template <class F> void ScanWith(std::size_t start, std::size_t end, bool forward, F &&fn) const;
+  // Calls fn(text, from, to, base) for each live paragraph that [start, end) reaches, in order or
+  // in reverse, until fn returns false: the paragraph's characters without its marks, the offsets
+  // of the stretch of them inside the range (from may equal to) and the position of the first
+  // character. A search for text without marks reads the characters in place this way.
+  template <class F> void ForEachText(std::size_t start, std::size_t end, bool forward, F &&fn) const;
 
   // The run holding a character or, for a mark, the mark's formatting.
   const Run &RunAt(std::size_t pos) const;
@@ -191,6 +196,27 @@ template <class F> void Story::ScanWith(std::size_t start, std::size_t end, bool
       para = FIndex.AtPosition(FIndex.Start(para) - 1);
     }
   }
+}
+
+template <class F> void Story::ForEachText(std::size_t start, std::size_t end, bool forward, F &&fn) const {
+  end = std::min(end, Size());
+  if (start >= end)
+    return;
+  const Place first = Locate(start), last = Locate(end - 1);
+  auto visit = [&](std::size_t para) {
+    const std::u32string &text = FParagraphs[para].Text;
+    const std::size_t from = std::min(para == first.Para ? first.Offset : 0, text.size());
+    const std::size_t to = std::min(para == last.Para ? last.Offset + 1 : text.size(), text.size());
+    return fn(std::u32string_view(text), from, std::max(from, to), FIndex.Start(para));
+  };
+  if (forward) {
+    for (std::size_t para = first.Para;; para = NextLive(para))
+      if (!visit(para) || para == last.Para)
+        return;
+  }
+  for (std::size_t para = last.Para;; para = FIndex.AtPosition(FIndex.Start(para) - 1))
+    if (!visit(para) || para == first.Para)
+      return;
 }
 
 } // namespace document

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -74,50 +73,16 @@ HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
       args.push_back(p.Default ? *p.Default : TVariant::Missing());
       continue;
     }
-    TVariant value;
-    const HRESULT hr = params.Args[slot].TryChangeType(p.Type, value);
+    args.push_back(TVariant()); // converted in place
+    const HRESULT hr = params.Args[slot].TryChangeType(p.Type, args[args.size() - 1]);
     if (Failed(hr)) {
       if (argErr)
         *argErr = slot;
       return hr;
     }
-    args.push_back(std::move(value));
   }
   return S_OK;
 }
-
-// The argument list of a call in progress, one per depth of calls on this thread (a member that
-// calls another object while it runs gets a list of its own). The lists are kept for the next
-// call of their depth, so a call allocates nothing for its arguments once its depth has been
-// reached before; each is emptied when its call ends, so it holds no value between calls.
-class ArgsLease {
-public:
-  ArgsLease() : FPool(Pool()) {
-    if (FPool.Depth == FPool.Lists.size())
-      FPool.Lists.push_back(std::make_unique<TMemberArgs>());
-    FArgs = FPool.Lists[FPool.Depth++].get();
-  }
-  ArgsLease(const ArgsLease &) = delete;
-  ArgsLease &operator=(const ArgsLease &) = delete;
-  ~ArgsLease() {
-    FArgs->clear();
-    --FPool.Depth;
-  }
-  TMemberArgs &Args() { return *FArgs; }
-
-private:
-  struct TPool {
-    std::vector<std::unique_ptr<TMemberArgs>> Lists;
-    std::size_t Depth = 0;
-  };
-  TPool &FPool; // looked up once per call: a thread's own storage costs a lookup in a library
-  TMemberArgs *FArgs;
-
-  static TPool &Pool() {
-    thread_local TPool pool;
-    return pool;
-  }
-};
 
 // A put returns nothing; a method without a declared result returns empty.
 bool Returns(const TMemberDesc &member) {
@@ -170,9 +135,8 @@ HRESULT HandleMemberException(const std::exception_ptr &error, const TErrorSourc
   return code;
 }
 
-HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TErrorSourceOf &source,
-                   DISPID member, std::uint16_t flags, DISPPARAMS *params, TVariant *result,
-                   EXCEPINFO *excepInfo, unsigned *argErr) {
+HRESULT DispInvoke(const TInterfaceDesc &desc, IMemberTarget &target, DISPID member, std::uint16_t flags,
+                   DISPPARAMS *params, TVariant *result, EXCEPINFO *excepInfo, unsigned *argErr) {
   const TMemberDesc *m = desc.FindMember(member, flags);
   if (!m)
     return DISP_E_MEMBERNOTFOUND;
@@ -182,22 +146,21 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, const TMemberCall &call, const TE
       (given.NamedArgCount > 0 && !given.NamedArgs))
     return E_POINTER;
   ArgumentSlots slots(m->ArgCount());
-  ArgsLease lease;
-  TMemberArgs &args = lease.Args();
+  TMemberArgs args; // a member that calls another object while it runs leaves these alone
   HRESULT hr = MapArguments(*m, given, slots, argErr);
   if (Succeeded(hr))
     hr = CollectArguments(*m, given, slots, args, argErr);
   if (Failed(hr))
     return hr;
   try {
-    TVariant value = call(*m, args);
+    TVariant value = target.CallMember(*m, args);
     if (result && Returns(*m))
       *result = std::move(value);
     return S_OK;
   } catch (...) {
     if (m->NoFail)
       return S_OK; // an accessor that cannot fail reports success whatever happened inside
-    const HRESULT code = HandleMemberException(std::current_exception(), source());
+    const HRESULT code = HandleMemberException(std::current_exception(), target.ErrorSourceOfCall());
     if (!excepInfo)
       return code;
     // The caller takes the error information through the exception record instead.

@@ -87,9 +87,16 @@ public:
                  EXCEPINFO *excepInfo, unsigned *argErr) override {
     if (!OnCreatingThread())
       return RPC_E_WRONG_THREAD;
-    const TMemberCall call = [this](const TMemberDesc &m, TMemberArgs &args) { return CallMember(m, args); };
-    const TErrorSourceOf source = [this] { return TErrorSource{ErrorSource(), InterfaceDesc().Guid}; };
-    return DispInvoke(InterfaceDesc(), call, source, member, flags, params, result, excepInfo, argErr);
+    // The object's members, reached from the shared call machinery without a copy of anything.
+    struct TTarget final : IMemberTarget {
+      TDispatchObjectOf &Self;
+      explicit TTarget(TDispatchObjectOf &self) : Self(self) {}
+      TVariant CallMember(const TMemberDesc &m, TMemberArgs &args) override { return Self.CallMember(m, args); }
+      TErrorSource ErrorSourceOfCall() const override {
+        return TErrorSource{Self.ErrorSource(), Self.InterfaceDesc().Guid};
+      }
+    } target(*this);
+    return DispInvoke(InterfaceDesc(), target, member, flags, params, result, excepInfo, argErr);
   }
 
   ULONG RefCount() const { return FRefCount; }

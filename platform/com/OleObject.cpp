@@ -11,40 +11,30 @@
 namespace {
 
 // A key for a first look at an object's entries, without regard to ASCII case: the name's length,
-// its first, middle and last characters and the number of named arguments. Members of one object
-// seldom agree on all of these, and the names themselves are compared only on an entry that does,
-// so a call does not read the whole name twice.
-std::size_t FoldedAt(std::string_view text, std::size_t i) {
-  const char c = text[i];
-  return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-}
-
+// its first character and the number of named arguments. Members of one object seldom agree on
+// all of these, and the names themselves are compared only on an entry that does.
 std::size_t HashOf(std::string_view name, std::span<const TNamedArg> named) {
   std::size_t key = name.size() << 32 | named.size() << 24;
-  if (!name.empty())
-    key |= FoldedAt(name, 0) << 16 | FoldedAt(name, name.size() / 2) << 8 | FoldedAt(name, name.size() - 1);
+  if (!name.empty()) {
+    const char c = name[0];
+    key |= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
   return key;
 }
 
 // A caller mostly spells a name as it did the first time: the byte comparison settles that.
 bool SameName(std::string_view cached, std::string_view name) {
-  return cached == name || SameText(cached, name);
+  return cached.size() == name.size() && (cached == name || SameText(cached, name));
 }
 
-// Whether joined (names separated by '\n') holds exactly name and the named arguments' names.
-bool SameNames(std::string_view joined, std::string_view name, std::span<const TNamedArg> named) {
-  std::size_t end = std::min(joined.find('\n'), joined.size());
-  if (!SameName(joined.substr(0, end), name))
+// Whether names holds exactly name and the named arguments' names, in order.
+bool SameNames(const std::vector<std::string> &names, std::string_view name, std::span<const TNamedArg> named) {
+  if (names.size() != named.size() + 1 || !SameName(names[0], name))
     return false;
-  for (const auto &n : named) {
-    if (end == joined.size())
+  for (std::size_t i = 0; i < named.size(); ++i)
+    if (!SameName(names[i + 1], named[i].Name))
       return false;
-    const std::size_t start = end + 1;
-    end = std::min(joined.find('\n', start), joined.size());
-    if (!SameName(joined.substr(start, end - start), n.Name))
-      return false;
-  }
-  return end == joined.size();
+  return true;
 }
 
 // The arguments of one call in the order Invoke takes them. Most calls pass a handful: those are
@@ -100,8 +90,9 @@ TOleObject::TOleObject(const TVariant &value) : TOleObject(value.AsDispatch()) {
 std::size_t TOleObject::Ids(std::string_view name, std::span<const TNamedArg> named) const {
   const std::size_t hash = HashOf(name, named);
   auto &members = FCache->Members;
-  for (std::size_t i = 0; i < members.size(); ++i)
-    if (members[i].Hash == hash && SameNames(members[i].Names, name, named))
+  const auto &hashes = FCache->Hashes;
+  for (std::size_t i = 0; i < hashes.size(); ++i)
+    if (hashes[i] == hash && SameNames(members[i].Names, name, named))
       return i;
   std::vector<std::string> names{std::string(name)};
   for (const auto &n : named)
@@ -113,11 +104,10 @@ std::size_t TOleObject::Ids(std::string_view name, std::span<const TNamedArg> na
     throw EOleSysError(hr);
   TMemberIds entry;
   entry.Hash = hash;
-  entry.Names = names[0];
-  for (std::size_t i = 1; i < names.size(); ++i)
-    entry.Names += '\n' + names[i];
+  entry.Names = std::move(names);
   entry.Ids = std::move(ids);
   members.push_back(std::move(entry));
+  FCache->Hashes.push_back(hash);
   return members.size() - 1;
 }
 

@@ -52,11 +52,12 @@ public:
 
 private:
   struct TNameCache;
-  // One member called with one set of named arguments: the names joined by '\n', their ids, and
-  // the object that member returned last with the cache of the names looked up on it.
+  // One member called with one set of named arguments: the member's name and the arguments'
+  // names, their ids, and the object that member returned last with the cache of the names
+  // looked up on it.
   struct TMemberIds {
     std::size_t Hash = 0;
-    std::string Names;
+    std::vector<std::string> Names;
     std::vector<DISPID> Ids;
     TComPtr<IDispatch> LastObject;
     std::shared_ptr<TNameCache> LastObjectNames;
@@ -66,6 +67,7 @@ private:
   // with the last wrapper that shares them.
   struct TNameCache {
     std::vector<TMemberIds> Members;
+    std::vector<std::size_t> Hashes; // Members' hashes, in the same order: the first look reads only these
   };
   TComPtr<IDispatch> FDispatch;
   std::shared_ptr<TNameCache> FCache;

@@ -68,6 +68,7 @@ private:
       id = FNextId++;
     FDesc.Members.push_back({std::move(name), id, kind, std::move(params), false, {}});
     FHandlers.push_back(std::move(handler));
+    FDesc.Index(); // a table is built once, and answers every call after
     return *this;
   }
 };

@@ -2,6 +2,8 @@
 
 #include "sysutils/TextUtils.h"
 
+#include <algorithm>
+
 std::size_t TMemberDesc::ArgCount() const {
   std::size_t n = 0;
   for (const auto &p : Params)
@@ -37,9 +39,29 @@ bool Answers(TMemberKind kind, std::uint16_t flags) {
 
 } // namespace
 
+const TMemberIndex::TById *TMemberIndex::Entry(DISPID id) const {
+  if (!Dense.empty()) {
+    const auto at = static_cast<std::size_t>(id);
+    return id < 0 || at >= Dense.size() || Dense[at] < 0 ? nullptr : &Ids[static_cast<std::size_t>(Dense[at])];
+  }
+  auto it = std::lower_bound(Ids.begin(), Ids.end(), id, [](const TById &e, DISPID v) { return e.Id < v; });
+  return it == Ids.end() || it->Id != id ? nullptr : &*it;
+}
+
+// A caller that says "method or get" (a script does) is answered by a method first, then by a
+// get, then by a put: the first member of the first kind in that order.
 const TMemberDesc *TInterfaceDesc::FindMember(DISPID dispId, std::uint16_t flags) const {
-  // A caller that says "method or get" (a script does) is answered by a method first, then by
-  // a get, then by a put: the first member of the first kind in that order, in one pass.
+  if (Lookup.Indexed == Members.size() && !Members.empty()) {
+    const TMemberIndex::TById *entry = Lookup.Entry(dispId);
+    if (!entry)
+      return nullptr;
+    for (TMemberKind kind : {TMemberKind::Method, TMemberKind::PropertyGet, TMemberKind::PropertyPut}) {
+      const int member = entry->Member[static_cast<int>(kind)];
+      if (member >= 0 && Answers(kind, flags))
+        return &Members[static_cast<std::size_t>(member)];
+    }
+    return nullptr;
+  }
   const TMemberDesc *best = nullptr;
   for (const auto &m : Members) {
     if (m.DispId != dispId || !Answers(m.Kind, flags))
@@ -53,10 +75,50 @@ const TMemberDesc *TInterfaceDesc::FindMember(DISPID dispId, std::uint16_t flags
 }
 
 DISPID TInterfaceDesc::FindDispId(std::string_view name) const {
+  if (Lookup.Indexed == Members.size() && !Members.empty()) {
+    const std::size_t hash = TextHash(name);
+    auto it = std::lower_bound(Lookup.Names.begin(), Lookup.Names.end(), hash,
+                               [](const TMemberIndex::TByName &e, std::size_t h) { return e.Hash < h; });
+    for (; it != Lookup.Names.end() && it->Hash == hash; ++it)
+      if (SameText(Members[static_cast<std::size_t>(it->Member)].Name, name))
+        return it->Id;
+    return DISPID_UNKNOWN;
+  }
   for (const auto &m : Members)
     if (SameText(m.Name, name))
       return m.DispId;
   return DISPID_UNKNOWN;
+}
+
+void TInterfaceDesc::Index() {
+  TMemberIndex index;
+  for (std::size_t i = 0; i < Members.size(); ++i) {
+    const TMemberDesc &m = Members[i];
+    const int member = static_cast<int>(i);
+    auto id = std::find_if(index.Ids.begin(), index.Ids.end(), [&](const auto &e) { return e.Id == m.DispId; });
+    if (id == index.Ids.end())
+      id = index.Ids.insert(index.Ids.end(), {m.DispId, {-1, -1, -1}});
+    int &slot = id->Member[static_cast<int>(m.Kind)];
+    if (slot < 0)
+      slot = member;
+    const std::size_t hash = TextHash(m.Name);
+    const bool named = std::any_of(index.Names.begin(), index.Names.end(), [&](const auto &e) {
+      return e.Hash == hash && SameText(Members[static_cast<std::size_t>(e.Member)].Name, m.Name);
+    });
+    if (!named) // the first member of a name gives its id, as a scan in table order would
+      index.Names.push_back({hash, m.DispId, member});
+  }
+  std::sort(index.Ids.begin(), index.Ids.end(), [](const auto &a, const auto &b) { return a.Id < b.Id; });
+  if (!index.Ids.empty() && index.Ids.front().Id >= 0 &&
+      static_cast<std::size_t>(index.Ids.back().Id) < 2 * index.Ids.size() + 16) {
+    index.Dense.assign(static_cast<std::size_t>(index.Ids.back().Id) + 1, -1);
+    for (std::size_t i = 0; i < index.Ids.size(); ++i)
+      index.Dense[static_cast<std::size_t>(index.Ids[i].Id)] = static_cast<int>(i);
+  }
+  std::stable_sort(index.Names.begin(), index.Names.end(),
+                   [](const auto &a, const auto &b) { return a.Hash < b.Hash; });
+  index.Indexed = Members.size();
+  Lookup = std::move(index);
 }
 
 std::string_view MemberKindName(TMemberKind kind) {

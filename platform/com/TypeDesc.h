@@ -45,6 +45,28 @@ struct TMemberDesc {
   int FindParam(std::string_view name) const;
 };
 
+// The members of a description found without a scan: by dispatch id (the first method, get and
+// put of each) and by the hash of the name. A host answers every late-bound call through this.
+struct TMemberIndex {
+  struct TById {
+    DISPID Id;
+    int Member[3]; // the first method, get and put of that id in the table; -1 for none
+  };
+  struct TByName {
+    std::size_t Hash; // TextHash of the name
+    DISPID Id;
+    int Member; // the first member of that name, whose spelling the lookup compares
+  };
+  std::vector<TById> Ids;     // by Id
+  // Ids' entry of each id from 0 up, -1 for none: ids numbered from 1 in table order, as objects
+  // that describe themselves have, are found by indexing. Empty when the ids are spread wide.
+  std::vector<int> Dense;
+  std::vector<TByName> Names; // by Hash
+  std::size_t Indexed = 0;    // how many members the index covers; none until Index
+
+  const TById *Entry(DISPID id) const; // nullptr for an id no member has
+};
+
 struct TInterfaceDesc {
   std::string Name;
   IID Guid{};
@@ -54,7 +76,11 @@ struct TInterfaceDesc {
   bool Dual = false;
   bool OleAutomation = false;
   std::vector<TMemberDesc> Members; // table order, after the seven of IDispatch
+  // Built by Index when the members are final. Members added since are found by a scan until
+  // Index runs again; a member changed in place needs Index as well.
+  TMemberIndex Lookup;
 
+  void Index();
   // The member of that dispatch id answering a call of those DISPATCH_ flags; nullptr if none.
   const TMemberDesc *FindMember(DISPID dispId, std::uint16_t flags) const;
   // The dispatch id of the member named name (any case), or DISPID_UNKNOWN.

@@ -420,6 +420,8 @@ TTypeLibrary TTypeLibReader::Read() {
   if (!FHaveLibrary)
     Fail("no library statement");
   CheckLastPut();
+  for (TInterfaceDesc &desc : FLib.Interfaces)
+    desc.Index(); // the library's objects answer their calls through it
   return std::move(FLib);
 }
 

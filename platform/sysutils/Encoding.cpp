@@ -269,16 +269,30 @@ std::u32string Utf8ToU32(std::string_view text) {
 std::string U32ToUtf8(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());
+  AppendUtf8(out, text);
+  return out;
+}
+
+void AppendUtf8(std::string &out, std::u32string_view text) {
+  // Most text is ASCII: room for a byte per character is made at once and filled in one pass;
+  // the rest from the first other character on goes by runs as below.
+  const std::size_t start = out.size();
+  out.resize(start + text.size());
+  char *bytes = out.data() + start;
   std::size_t pos = 0;
+  while (pos < text.size() && text[pos] < 0x80) {
+    bytes[pos] = static_cast<char>(text[pos]);
+    ++pos;
+  }
+  out.resize(start + pos);
   while (pos < text.size()) {
     const std::size_t run = AsciiCharPrefix(text.substr(pos));
-    const std::size_t start = out.size();
-    out.resize(start + run);
+    const std::size_t at = out.size();
+    out.resize(at + run);
     for (std::size_t i = 0; i < run; ++i)
-      out[start + i] = static_cast<char>(text[pos + i]);
+      out[at + i] = static_cast<char>(text[pos + i]);
     pos += run;
     if (pos < text.size())
       AppendUtf8(out, text[pos++]);
   }
-  return out;
 }

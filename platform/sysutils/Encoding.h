@@ -19,6 +19,8 @@ std::size_t FindInvalidUtf8(std::string_view text);
 void CheckUtf8(std::string_view text, std::string_view what);
 // Appends the UTF-8 form of a character; a surrogate or a value beyond U+10FFFF as U+FFFD.
 void AppendUtf8(std::string &out, char32_t c);
+// Appends the UTF-8 form of each character, as U32ToUtf8 writes it.
+void AppendUtf8(std::string &out, std::u32string_view text);
 
 std::u32string Utf8ToU32(std::string_view text); // invalid bytes become U+FFFD
 std::string U32ToUtf8(std::u32string_view text);

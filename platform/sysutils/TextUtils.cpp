@@ -71,6 +71,13 @@ bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
+std::size_t TextHash(std::string_view text) {
+  std::size_t hash = 14695981039346656037ull; // 64-bit FNV-1a over the upper-cased bytes
+  for (char c : text)
+    hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
+  return hash;
+}
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9')
     return c - '0';

@@ -72,3 +72,26 @@ inline std::string Shown(const std::string &text) {
   }
   return out;
 }
+
+// A story text for MakeStory of a few paragraphs and table rows, drawn from letters that fold
+// (a A É é), others (b £ space) and every kind of mark, always ending in a paragraph mark.
+template <class Random> std::string RandomStoryText(Random &random) {
+  static const char *const letters[] = {"a", "A", "b", "É", "é", "£", " "};
+  auto text = [&] {
+    std::string t;
+    for (int n = static_cast<int>(random() % 7); n > 0; --n)
+      t += letters[random() % std::size(letters)];
+    return t;
+  };
+  std::string story;
+  for (int blocks = 1 + static_cast<int>(random() % 4); blocks > 0; --blocks) {
+    if (random() % 3 != 0) {
+      story += text() + "\r";
+      continue;
+    }
+    for (int cells = 1 + static_cast<int>(random() % 3); cells > 0; --cells)
+      story += (random() % 4 == 0 ? text() + "~" : std::string()) + text() + "|";
+    story += "#";
+  }
+  return story + text() + "\r";
+}

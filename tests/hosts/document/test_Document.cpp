@@ -1,11 +1,15 @@
 #include "document/Document.h"
 
+#include "document/CaseFold.h"
+
 #include "../../support/Raises.h"
 #include "StoryMaker.h"
 #include "sysutils/Exceptions.h"
 #include "ui/UiPorts.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace document;
 
@@ -101,6 +105,70 @@ TEST(Document, FindFarFromTheSelection) {
       EXPECT_EQ(Sel(d), std::to_string(start) + "," + std::to_string(start + std::string(c.Text).size()))
           << c.Text << (c.Forward ? " forward" : " backward") << " after " << pad;
     }
+  }
+}
+
+// The matches of Needle in the story, in document order, found the plain way: every position's
+// characters in a row (a cell or row end reads as two), compared one by one after folding.
+std::vector<TextRange> AllMatches(const Story &s, const std::u32string &needle, bool matchCase) {
+  std::vector<std::pair<char32_t, std::size_t>> chars;
+  s.Scan(0, s.Size(), true, [&](char32_t c, std::size_t pos) {
+    chars.push_back({matchCase ? c : FoldCase(c), pos});
+    return true;
+  });
+  std::vector<TextRange> matches;
+  for (std::size_t i = 0; i + needle.size() <= chars.size(); ++i) {
+    bool same = true;
+    for (std::size_t k = 0; k < needle.size() && same; ++k)
+      same = chars[i + k].first == (matchCase ? needle[k] : FoldCase(needle[k]));
+    if (same)
+      matches.push_back({chars[i].second, chars[i + needle.size() - 1].second + 1});
+  }
+  return matches;
+}
+
+// Text without marks is searched in each paragraph's characters in place: on stories of
+// paragraphs, cells, rows and merged paragraphs, from every selection, in both directions, with
+// and without case, a search selects what the plain search finds (forward the first match after
+// the selection's end, backward the last before its start) or leaves the selection alone.
+TEST(Document, FindInPlaceAgreesWithThePlainSearch) {
+  static const char *const needles[] = {"a", "A", "ab", "éa", "É ", "£b", "a a", "bbb", "AbA"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 120; ++round) {
+    const std::string made = RandomStoryText(random);
+    Story story = MakeStory(made);
+    const std::size_t cutAt = random() % story.Size();
+    story.Delete(cutAt, cutAt + random() % 4);
+    const std::size_t size = story.Size();
+    Document d(std::move(story));
+    for (const char *needle : needles)
+      for (bool matchCase : {false, true}) {
+        const std::vector<TextRange> matches = AllMatches(d.GetStory(), Utf8ToU32(needle), matchCase);
+        for (bool forward : {true, false})
+          for (std::size_t start = 0; start < size; ++start) {
+            const std::size_t end = std::min(size, start + random() % 3);
+            std::optional<TextRange> expected;
+            for (const TextRange &m : matches) {
+              if (forward && m.Start >= end) {
+                expected = m;
+                break;
+              }
+              if (!forward && m.End <= start)
+                expected = m;
+            }
+            d.Select(start, end);
+            FindRequest r;
+            r.FindText = needle;
+            r.Forward = forward;
+            r.MatchCase = matchCase;
+            const std::string shown = Shown(made) + " cut at " + std::to_string(cutAt) + ", \"" + needle + "\" " +
+                                      (forward ? "forward" : "backward") + (matchCase ? " with case" : "") +
+                                      " from " + std::to_string(start) + "," + std::to_string(end);
+            ASSERT_EQ(d.Execute(r), expected.has_value()) << shown;
+            const TextRange after = expected.value_or(TextRange{start, end});
+            ASSERT_EQ(Sel(d), std::to_string(after.Start) + "," + std::to_string(after.End)) << shown;
+          }
+      }
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace document;
@@ -406,5 +407,70 @@ TEST(DocxFile, TakenStoryIsTheStoryAsReadAndIsHandedOverOnce) {
     EXPECT_EQ(taken.PackageWith(viaTake.GetStory()), copied.PackageWith(viaCopy.GetStory())) << name;
     EXPECT_THROW(taken.ReadStory(), std::logic_error) << name;
     EXPECT_THROW(taken.TakeStory(), std::logic_error) << name;
+  }
+}
+
+// A save writes a changed paragraph anew (its element printed again, so attribute quotes become
+// double) and copies every other paragraph byte for byte;
+// in a rewritten run the new text joins the old, symbols and other elements of the run's own
+// text keep their place, and text that needs escaping is escaped.
+TEST(DocxFile, SavedXmlOfEditedAndUneditedParagraphs) {
+  const std::string p0 = "<w:p w:rsidR='00A1'><w:r><w:t>Price IR\xC2\xA3 1,234</w:t></w:r></w:p>";
+  const std::string p1 = "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Sym </w:t>"
+                         "<w:sym w:font=\"Symbol\" w:char=\"F0B0\"/><w:t>after</w:t></w:r></w:p>";
+  const std::string p2 = "<w:p w:rsidR='00B2'> <w:r><w:t>Tail &amp; end</w:t></w:r></w:p>";
+  const std::string p3 = "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>Last</w:t></w:r></w:p>";
+  struct Case {
+    const char *Edit;
+    std::function<void(Document &)> Apply;
+    std::string Expected; // the body
+  };
+  const Case cases[] = {
+      {"nothing", [](Document &) {}, p0 + p1 + p2 + p3},
+      {"text with characters to escape into the first paragraph",
+       [](Document &d) {
+         d.Select(9, 9);
+         d.InsertAfter("\xE2\x82\xAC <\xC3\xA4>&");
+       },
+       "<w:p w:rsidR=\"00A1\"><w:r><w:t xml:space=\"preserve\">Price IR\xC2\xA3\xE2\x82\xAC &lt;\xC3\xA4&gt;&amp; "
+       "1,234</w:t></w:r></w:p>" +
+           p1 + p2 + p3},
+      {"text before a symbol",
+       [](Document &d) {
+         d.Select(20, 20);
+         d.InsertAfter("x");
+       },
+       p0 +
+           "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Sym x</w:t><w:sym w:font=\"Symbol\" "
+           "w:char=\"F0B0\"/><w:t xml:space=\"preserve\">after</w:t></w:r></w:p>" +
+           p2 + p3},
+      {"a symbol deleted, the last paragraph made bold",
+       [](Document &d) {
+         d.Select(20, 21);
+         d.Delete();
+         d.SetFontFlag({37, 41}, FontFlag::Bold, true);
+       },
+       p0 +
+           "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Sym after</w:t></w:r></w:p>" +
+           p2 +
+           "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t "
+           "xml:space=\"preserve\">Last</w:t></w:r></w:p>"},
+      {"two paragraphs joined",
+       [](Document &d) {
+         d.Select(37, 38);
+         d.Delete();
+       },
+       p0 + p1 +
+           "<w:p w:rsidR=\"00B2\"><w:pPr><w:jc w:val=\"center\"/></w:pPr> <w:r><w:t>Tail &amp; "
+           "end</w:t></w:r><w:r><w:t>Last</w:t></w:r></w:p>"},
+  };
+  const std::string package = MakeDocx(p0 + p1 + p2 + p3);
+  for (const Case &c : cases) {
+    DocxFile file("made.docx", package);
+    Document d(file.ReadStory());
+    c.Apply(d);
+    const std::string saved = file.PackageWith(d.GetStory());
+    EXPECT_EQ(MainXml(saved), MainPart(c.Expected)) << c.Edit;
+    EXPECT_EQ(PackageProblems(saved), "") << c.Edit;
   }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace document;
 
 namespace {
@@ -95,4 +97,78 @@ TEST(Story, SplitRunsKeepTheirOriginAndJoinAgain) {
   s.Format(2, 4, [](CharProps &p, const CharProps &) { p.Italic.reset(); });
   ASSERT_EQ(s.Paragraphs()[0].Runs.size(), 1u);
   EXPECT_EQ(s.Paragraphs()[0].Runs[0].Length, 6u);
+}
+
+// Formatting that changes nothing leaves no undo step and no changed paragraph; one that changes
+// a run is one step, and its undo gives back the paragraph as it was, runs and all, unchanged for
+// a save again.
+TEST(Story, FormatIsUndoneToTheParagraphAsItWas) {
+  struct Case {
+    const char *Name;
+    std::size_t Start, End;
+    bool Italic;
+    bool Changes;
+    std::size_t RunsAfter; // in the first paragraph
+  } const cases[] = {
+      {"already italic", 1, 3, true, false, 3},
+      {"not italic where it is not", 4, 6, false, false, 3},
+      {"italic over the middle", 0, 4, true, true, 2},
+      {"italic off in the middle", 2, 3, false, true, 3},
+      {"across the paragraph mark", 5, 8, true, true, 4},
+  };
+  for (const Case &c : cases) {
+    Story s = MakeStory("abcdef\rgh\r");
+    s.Format(1, 3, [](CharProps &p, const CharProps &) { p.Italic = true; }); // a(bc)def
+    while (s.CanUndo())
+      s.Undo();
+    s.Format(1, 3, [](CharProps &p, const CharProps &) { p.Italic = true; });
+    const std::vector<document::Run> runs = s.Paragraphs()[0].Runs;
+    for (Paragraph &p : s.Paragraphs())
+      p.Changed = false; // as a save leaves them
+    s.BeginGroup({0, 0});
+    s.EndGroup(); // an empty group is no step
+    const bool couldUndo = s.CanUndo();
+    s.Format(c.Start, c.End, [&](CharProps &p, const CharProps &) {
+      if (c.Italic)
+        p.Italic = true;
+      else
+        p.Italic.reset();
+    });
+    EXPECT_EQ(s.Paragraphs()[0].Runs.size(), c.RunsAfter) << c.Name;
+    EXPECT_EQ(s.CanUndo(), couldUndo || c.Changes) << c.Name;
+    EXPECT_EQ(s.Paragraphs()[0].Changed || s.Paragraphs()[1].Changed, c.Changes) << c.Name;
+    if (!c.Changes)
+      continue;
+    s.Undo();
+    EXPECT_EQ(s.Paragraphs()[0].Runs.size(), runs.size()) << c.Name;
+    for (std::size_t i = 0; i < runs.size() && i < s.Paragraphs()[0].Runs.size(); ++i) {
+      EXPECT_EQ(s.Paragraphs()[0].Runs[i].Length, runs[i].Length) << c.Name << ", run " << i;
+      EXPECT_EQ(s.Paragraphs()[0].Runs[i].Direct, runs[i].Direct) << c.Name << ", run " << i;
+    }
+    EXPECT_FALSE(s.Paragraphs()[0].Changed || s.Paragraphs()[1].Changed) << c.Name;
+    EXPECT_EQ(U32ToUtf8(s.Text(0, s.Size())), "abcdef\rgh\r") << c.Name;
+  }
+}
+
+// Text copies each paragraph's characters at once and spells out only the marks: on stories of
+// paragraphs, cells, rows and paragraphs merged by a deletion, every range reads as Scan visits it
+// character by character.
+TEST(Story, TextOfEveryRangeReadsAsScanVisitsIt) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 150; ++round) {
+    const std::string made = RandomStoryText(random);
+    Story s = MakeStory(made);
+    const std::size_t cutAt = random() % s.Size();
+    s.Delete(cutAt, cutAt + random() % 4); // may merge paragraphs, which leaves dead ones behind
+    for (std::size_t a = 0; a <= s.Size() + 1; ++a)
+      for (std::size_t b = a; b <= s.Size() + 1; ++b) {
+        std::u32string scanned;
+        s.Scan(a, b, true, [&](char32_t c, std::size_t) {
+          scanned.push_back(c);
+          return true;
+        });
+        ASSERT_EQ(U32ToUtf8(s.Text(a, b)), U32ToUtf8(scanned))
+            << Shown(made) << " cut at " << cutAt << ", range " << a << "," << b;
+      }
+  }
 }

@@ -179,6 +179,72 @@ TEST(OleObjectCache, EachNameIsLookedUpOncePerObject) {
   EXPECT_EQ(other->Lookups, 1);
 }
 
+namespace {
+
+// Members whose names agree in length and first letter, and one taking two named arguments, so
+// that the cache must tell entries apart by the names themselves and by the arguments' order.
+class TLookalikeObject : public TSelfDescribingObject<TLookalikeObject> {
+public:
+  static const TMemberTable<TLookalikeObject> &Members() {
+    static const auto table =
+        TMemberTable<TLookalikeObject>("Lookalike")
+            .Get("Start", {}, [](TLookalikeObject &, TMemberArgs &) { return TVariant("start"); })
+            .Get("Stops", {}, [](TLookalikeObject &, TMemberArgs &) { return TVariant("stops"); })
+            .Method("Shift", {Opt("Unit", VT_I4, std::int32_t(1)), Opt("Count", VT_I4, std::int32_t(1))},
+                    [](TLookalikeObject &, TMemberArgs &a) {
+                      return TVariant("shift " + a[0].AsString() + " by " + a[1].AsString());
+                    })
+            .Method("Shove", {Opt("Units", VT_I4, std::int32_t(0))}, [](TLookalikeObject &, TMemberArgs &a) {
+              return TVariant("shove " + a[0].AsString());
+            });
+    return table;
+  }
+};
+
+} // namespace
+
+// Calls in turn whose cache entries look alike reach each their own member with their own
+// arguments, whatever case the names are written in; an unknown name fails every time it is used.
+TEST(OleObjectCache, LookalikeNamesAndArgumentOrdersKeepTheirOwnEntries) {
+  auto lookalike = MakeComObject<TLookalikeObject>();
+  const TOleObject object{TComPtr<IDispatch>(lookalike.Get())};
+  struct Case {
+    const char *Name;
+    std::vector<TNamedArg> Named;
+    const char *Expected; // "" for DISP_E_UNKNOWNNAME
+  };
+  const Case cases[] = {
+      {"Start", {}, "start"},
+      {"Stops", {}, "stops"},
+      {"STOPS", {}, "stops"},
+      {"start", {}, "start"},
+      {"Stars", {}, ""},
+      {"Shift", {{"Unit", std::int32_t(3)}, {"Count", std::int32_t(2)}}, "shift 3 by 2"},
+      {"Shift", {{"Count", std::int32_t(3)}, {"Unit", std::int32_t(2)}}, "shift 2 by 3"},
+      {"shift", {{"unit", std::int32_t(5)}, {"COUNT", std::int32_t(4)}}, "shift 5 by 4"},
+      {"Shift", {{"Count", std::int32_t(7)}}, "shift 1 by 7"},
+      {"Shift", {{"Units", std::int32_t(7)}}, ""},
+      {"Shove", {{"Units", std::int32_t(7)}}, "shove 7"},
+      {"Shove", {{"Unit", std::int32_t(7)}}, ""},
+      {"Shift", {}, "shift 1 by 1"},
+  };
+  for (int round = 0; round < 2; ++round) // the second round is answered from the cache
+    for (const Case &c : cases) {
+      const std::string shown = std::string(c.Name) + " with " + std::to_string(c.Named.size()) +
+                                " named, round " + std::to_string(round);
+      if (*c.Expected) {
+        EXPECT_EQ(object.Call(c.Name, {}, c.Named).AsString(), c.Expected) << shown;
+        continue;
+      }
+      try {
+        object.Call(c.Name, {}, c.Named);
+        ADD_FAILURE() << shown << " was answered";
+      } catch (const EOleSysError &e) {
+        EXPECT_EQ(e.ErrorCode(), DISP_E_UNKNOWNNAME) << shown;
+      }
+    }
+}
+
 TEST(OleObjectThread, AnotherThreadsCallFailsWithWrongThread) {
   auto finder = MakeComObject<TFinderObject>();
   TOleObject object{TComPtr<IDispatch>(finder.Get())};
