@@ -88,6 +88,8 @@ public:
 
   // The text of [start, end): a cell or row end mark reads as the two characters 13 7.
   std::u32string Text(std::size_t start, std::size_t end) const;
+  // The same text in UTF-8, made without the characters' intermediate copy.
+  std::string Utf8Text(std::size_t start, std::size_t end) const;
   // Calls fn(char, position) for each character of Text(start, end), forward or backward, until
   // fn returns false.
   void Scan(std::size_t start, std::size_t end, bool forward,
@@ -132,6 +134,8 @@ private:
     std::map<std::size_t, Paragraph> Saved;
     std::pair<std::size_t, std::size_t> Tag;
   };
+  template <class Chars, class Mark>
+  void ReadStretches(std::size_t start, std::size_t end, Chars &&chars, Mark &&mark) const;
   void Touch(std::size_t para);
   void Reindex(std::size_t para);
   std::size_t SplitRun(Paragraph &p, std::size_t offset); // index of the run starting at offset
