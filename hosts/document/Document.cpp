@@ -254,7 +254,7 @@ bool Document::Execute(const FindRequest &request) {
     throw Exception("Find of all word forms is not supported by this host");
   std::u32string needle = Utf8ToU32(request.FindText);
   if (!request.MatchCase)
-    needle = Fold(needle);
+    needle = Fold(std::move(needle));
   FFound = false;
   if (needle.empty())
     return false;
@@ -265,10 +265,9 @@ bool Document::Execute(const FindRequest &request) {
     if (!match && request.Wrap == 1)
       match = FindFrom(needle, request, 0, std::min(size, FEnd + needle.size()));
   } else {
-    FindRequest backward = request;
-    match = FindFrom(needle, backward, 0, FStart);
+    match = FindFrom(needle, request, 0, FStart);
     if (!match && request.Wrap == 1)
-      match = FindFrom(needle, backward, FStart > needle.size() ? FStart - needle.size() : 0, size);
+      match = FindFrom(needle, request, FStart > needle.size() ? FStart - needle.size() : 0, size);
   }
   if (!match)
     return false;
