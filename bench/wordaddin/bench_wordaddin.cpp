@@ -109,39 +109,66 @@ void BM_LoadSave_GrowthAlternating(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadSave_GrowthAlternating)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// Opens the package, converts every amount as Append All does (the end-of-document question
+// answered No), saves; returns how many amounts were converted.
+int AppendAllOnce(const std::string &bytes) {
+  TScriptedUi ui([](const std::string &) {});
+  document::DocxFile file("bench.docx", bytes);
+  document::Document doc(file.TakeStory());
+  TOleObject app(document::NewApplicationObject(document::DocumentLink::Make(doc)));
+  TNumiselWork work;
+  TDMConfigRec settings;
+  settings.Decimals = 2;
+  settings.Parentheses = "()";
+  settings.SymbolSearchMode = ssmBeforeAfter;
+  work.ApplySettings(settings);
+  work.ChooseFindUnit({"Irish Pound", "IR£", 0.787564, true, ""});
+  work.ChooseReplaceUnit({"Euro", "€", 1, true, ""});
+  work.PrepareEngines();
+  work.SetUseSymbol(true);
+  work.Engine.Connect(TVariant(app.Dispatch()));
+  int converted = 0;
+  work.OnWritten = [&](const std::string &) { ++converted; };
+  work.Engine.BeginOperation();
+  try {
+    work.AppendAll();
+  } catch (const EAbort &) {
+  }
+  work.Engine.EndOperation();
+  benchmark::DoNotOptimize(file.PackageWith(doc.GetStory()));
+  return converted;
+}
+
 void BM_AppendAll(benchmark::State &state) {
   const std::string &bytes = Package(static_cast<int>(state.range(0)));
-  TScriptedUi ui([](const std::string &) {}); // the end-of-document question answered No
   int converted = 0;
-  for (auto _ : state) {
-    document::DocxFile file("bench.docx", bytes);
-    document::Document doc(file.TakeStory());
-    TOleObject app(document::NewApplicationObject(document::DocumentLink::Make(doc)));
-    TNumiselWork work;
-    TDMConfigRec settings;
-    settings.Decimals = 2;
-    settings.Parentheses = "()";
-    settings.SymbolSearchMode = ssmBeforeAfter;
-    work.ApplySettings(settings);
-    work.ChooseFindUnit({"Irish Pound", "IR£", 0.787564, true, ""});
-    work.ChooseReplaceUnit({"Euro", "€", 1, true, ""});
-    work.PrepareEngines();
-    work.SetUseSymbol(true);
-    work.Engine.Connect(TVariant(app.Dispatch()));
-    converted = 0;
-    work.OnWritten = [&](const std::string &) { ++converted; };
-    work.Engine.BeginOperation();
-    try {
-      work.AppendAll();
-    } catch (const EAbort &) {
-    }
-    work.Engine.EndOperation();
-    benchmark::DoNotOptimize(file.PackageWith(doc.GetStory()));
-  }
+  for (auto _ : state)
+    converted = AppendAllOnce(bytes);
   if (converted != state.range(0))
     state.SkipWithError("not every amount was converted");
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_AppendAll)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Append All at N and at 2N amounts taken in turn, as the load and save growth above is measured:
+// the machine's load weighs on both sizes alike, where separate runs of each size drift apart.
+// Reports the median CPU time of each and their ratio (goal: at most 2.2).
+void BM_AppendAll_Growth(benchmark::State &state) {
+  const int amounts = static_cast<int>(state.range(0));
+  const std::string *packages[] = {&Package(amounts), &Package(2 * amounts)};
+  std::vector<double> times[2];
+  for (auto _ : state)
+    for (int round = 0; round < 6; ++round)
+      for (int size = 0; size < 2; ++size) {
+        double start = ThreadCpuMilliseconds();
+        const int converted = AppendAllOnce(*packages[size]);
+        if (round > 0) // the first round warms both sizes up
+          times[size].push_back(ThreadCpuMilliseconds() - start);
+        if (converted != (size + 1) * amounts)
+          state.SkipWithError("not every amount was converted");
+      }
+  ReportGrowth(state, times[0], times[1]);
+}
+BENCHMARK(BM_AppendAll_Growth)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -127,7 +127,7 @@ void Document::SetEnd(long end) {
 }
 
 std::string Document::TextOf(TextRange range) const {
-  return U32ToUtf8(FStory.Text(range.Start, range.End));
+  return FStory.Utf8Text(range.Start, range.End);
 }
 
 std::string Document::Text() const {
@@ -139,8 +139,13 @@ std::string Document::Text() const {
 std::optional<TextRange> Document::FindInText(const std::u32string &needle, bool matchCase, bool forward,
                                               std::size_t from, std::size_t limit) const {
   const std::size_t n = needle.size();
+  // The first character is tested alone, by its own value before it is folded: most places fail there.
+  const char32_t first = needle[0];
   auto matchesAt = [&](std::u32string_view text, std::size_t at) {
-    for (std::size_t k = 0; k < n; ++k)
+    const char32_t c = text[at];
+    if (c != first && (matchCase || Folded(c) != first))
+      return false;
+    for (std::size_t k = 1; k < n; ++k)
       if ((matchCase ? text[at + k] : Folded(text[at + k])) != needle[k])
         return false;
     return true;
@@ -249,7 +254,7 @@ bool Document::Execute(const FindRequest &request) {
     throw Exception("Find of all word forms is not supported by this host");
   std::u32string needle = Utf8ToU32(request.FindText);
   if (!request.MatchCase)
-    needle = Fold(needle);
+    needle = Fold(std::move(needle));
   FFound = false;
   if (needle.empty())
     return false;
@@ -260,10 +265,9 @@ bool Document::Execute(const FindRequest &request) {
     if (!match && request.Wrap == 1)
       match = FindFrom(needle, request, 0, std::min(size, FEnd + needle.size()));
   } else {
-    FindRequest backward = request;
-    match = FindFrom(needle, backward, 0, FStart);
+    match = FindFrom(needle, request, 0, FStart);
     if (!match && request.Wrap == 1)
-      match = FindFrom(needle, backward, FStart > needle.size() ? FStart - needle.size() : 0, size);
+      match = FindFrom(needle, request, FStart > needle.size() ? FStart - needle.size() : 0, size);
   }
   if (!match)
     return false;

@@ -1,5 +1,6 @@
 #include "document/Story.h"
 
+#include "sysutils/Encoding.h"
 #include "sysutils/Exceptions.h"
 
 #include <algorithm>
@@ -52,24 +53,40 @@ void Story::Scan(std::size_t start, std::size_t end, bool forward,
   ScanWith(start, end, forward, fn);
 }
 
-std::u32string Story::Text(std::size_t start, std::size_t end) const {
-  // A stretch of a paragraph's characters is copied at once; only its marks are spelled out.
-  std::u32string text;
+template <class Chars, class Mark>
+void Story::ReadStretches(std::size_t start, std::size_t end, Chars &&chars, Mark &&mark) const {
+  // A stretch of a paragraph's characters is handed over at once; only its marks one by one.
   end = std::min(end, Size());
   if (start >= end)
-    return text;
+    return;
   const Place first = Locate(start), last = Locate(end - 1);
   for (std::size_t para = first.Para;; para = NextLive(para)) {
     const Paragraph &p = FParagraphs[para];
     const std::size_t from = para == first.Para ? first.Offset : 0;
     const std::size_t to = para == last.Para ? last.Offset + 1 : FIndex.Length(para);
     if (from < std::min(to, p.Text.size()))
-      text.append(p.Text, from, std::min(to, p.Text.size()) - from);
+      chars(std::u32string_view(p.Text).substr(from, std::min(to, p.Text.size()) - from));
     for (std::size_t off = std::max(from, p.Text.size()); off < to; ++off)
-      text += off > p.Text.size() || p.End == EndMark::Cell ? U"\r\a" : U"\r";
+      mark(off > p.Text.size() || p.End == EndMark::Cell); // a cell or row end reads as 13 7
     if (para == last.Para)
-      return text;
+      return;
   }
+}
+
+std::u32string Story::Text(std::size_t start, std::size_t end) const {
+  std::u32string text;
+  ReadStretches(
+      start, end, [&](std::u32string_view chars) { text += chars; },
+      [&](bool cellOrRow) { text += cellOrRow ? U"\r\a" : U"\r"; });
+  return text;
+}
+
+std::string Story::Utf8Text(std::size_t start, std::size_t end) const {
+  std::string text;
+  ReadStretches(
+      start, end, [&](std::u32string_view chars) { AppendUtf8(text, chars); },
+      [&](bool cellOrRow) { text += cellOrRow ? "\r\a" : "\r"; });
+  return text;
 }
 
 const Run &Story::RunAt(std::size_t pos) const {

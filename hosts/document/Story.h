@@ -88,6 +88,8 @@ public:
 
   // The text of [start, end): a cell or row end mark reads as the two characters 13 7.
   std::u32string Text(std::size_t start, std::size_t end) const;
+  // The same text in UTF-8, made without the characters' intermediate copy.
+  std::string Utf8Text(std::size_t start, std::size_t end) const;
   // Calls fn(char, position) for each character of Text(start, end), forward or backward, until
   // fn returns false.
   void Scan(std::size_t start, std::size_t end, bool forward,
@@ -132,6 +134,8 @@ private:
     std::map<std::size_t, Paragraph> Saved;
     std::pair<std::size_t, std::size_t> Tag;
   };
+  template <class Chars, class Mark>
+  void ReadStretches(std::size_t start, std::size_t end, Chars &&chars, Mark &&mark) const;
   void Touch(std::size_t para);
   void Reindex(std::size_t para);
   std::size_t SplitRun(Paragraph &p, std::size_t offset); // index of the run starting at offset
@@ -202,21 +206,31 @@ template <class F> void Story::ForEachText(std::size_t start, std::size_t end, b
   end = std::min(end, Size());
   if (start >= end)
     return;
-  const Place first = Locate(start), last = Locate(end - 1);
-  auto visit = [&](std::size_t para) {
+  // Only the end the search starts from is located: the other end is known by position when a
+  // paragraph reaches it, so a backward search from the selection does not look up the story's start.
+  auto visit = [&](std::size_t para, std::size_t base) {
     const std::u32string &text = FParagraphs[para].Text;
-    const std::size_t from = std::min(para == first.Para ? first.Offset : 0, text.size());
-    const std::size_t to = std::min(para == last.Para ? last.Offset + 1 : text.size(), text.size());
-    return fn(std::u32string_view(text), from, std::max(from, to), FIndex.Start(para));
+    const std::size_t from = std::min(start > base ? start - base : 0, text.size());
+    const std::size_t to = std::min(end - base, text.size());
+    return fn(std::u32string_view(text), from, std::max(from, to), base);
   };
   if (forward) {
-    for (std::size_t para = first.Para;; para = NextLive(para))
-      if (!visit(para) || para == last.Para)
+    const Place first = Locate(start);
+    std::size_t base = start - first.Offset;
+    for (std::size_t para = first.Para;; para = FIndex.AtPosition(base)) {
+      if (!visit(para, base) || base + FIndex.Length(para) >= end)
         return;
+      base += FIndex.Length(para);
+    }
   }
-  for (std::size_t para = last.Para;; para = FIndex.AtPosition(FIndex.Start(para) - 1))
-    if (!visit(para) || para == first.Para)
+  const Place last = Locate(end - 1);
+  std::size_t base = end - 1 - last.Offset;
+  for (std::size_t para = last.Para;;) {
+    if (!visit(para, base) || base <= start)
       return;
+    para = FIndex.AtPosition(base - 1);
+    base -= FIndex.Length(para);
+  }
 }
 
 } // namespace document

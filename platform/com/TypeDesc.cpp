@@ -55,12 +55,12 @@ const TMemberDesc *TInterfaceDesc::FindMember(DISPID dispId, std::uint16_t flags
     const TMemberIndex::TById *entry = Lookup.Entry(dispId);
     if (!entry)
       return nullptr;
-    for (TMemberKind kind : {TMemberKind::Method, TMemberKind::PropertyGet, TMemberKind::PropertyPut}) {
-      const int member = entry->Member[static_cast<int>(kind)];
-      if (member >= 0 && Answers(kind, flags))
-        return &Members[static_cast<std::size_t>(member)];
-    }
-    return nullptr;
+    const int *member = entry->Member; // method, get, put
+    const int found = (flags & DISPATCH_METHOD) && member[0] >= 0        ? member[0]
+                      : (flags & DISPATCH_PROPERTYGET) && member[1] >= 0 ? member[1]
+                      : (flags & DISPATCH_PROPERTYPUT) && member[2] >= 0 ? member[2]
+                                                                         : -1;
+    return found < 0 ? nullptr : &Members[static_cast<std::size_t>(found)];
   }
   const TMemberDesc *best = nullptr;
   for (const auto &m : Members) {

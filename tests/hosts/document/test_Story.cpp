@@ -150,9 +150,9 @@ TEST(Story, FormatIsUndoneToTheParagraphAsItWas) {
   }
 }
 
-// Text copies each paragraph's characters at once and spells out only the marks: on stories of
-// paragraphs, cells, rows and paragraphs merged by a deletion, every range reads as Scan visits it
-// character by character.
+// Text (and Utf8Text) copies each paragraph's characters at once and spells out only the marks: on
+// stories of paragraphs, cells, rows and paragraphs merged by a deletion, every range reads as
+// Scan visits it character by character.
 TEST(Story, TextOfEveryRangeReadsAsScanVisitsIt) {
   std::mt19937 random(7);
   for (int round = 0; round < 150; ++round) {
@@ -169,6 +169,8 @@ TEST(Story, TextOfEveryRangeReadsAsScanVisitsIt) {
         });
         ASSERT_EQ(U32ToUtf8(s.Text(a, b)), U32ToUtf8(scanned))
             << Shown(made) << " cut at " << cutAt << ", range " << a << "," << b;
+        ASSERT_EQ(s.Utf8Text(a, b), U32ToUtf8(scanned))
+            << Shown(made) << " cut at " << cutAt << ", range " << a << "," << b << " in UTF-8";
       }
   }
 }
