@@ -1,10 +1,18 @@
 # Helpers shared by the folders' CMakeLists.
 
+# valutrix_test_options(TARGET): the compile options of test code. Tests drive the libraries, which
+# keep the build's optimisation; the test programs' own code (the GoogleTest macros, tables of cases)
+# needs none of it, and at -Og it compiles in about two thirds of the time and debugs line by line.
+function(valutrix_test_options target)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Og>)
+endfunction()
+
 # valutrix_test(NAME SOURCES... LIBS ...): one GoogleTest program registered with CTest.
 # GUI tests run on Qt's offscreen platform so they need no display.
 function(valutrix_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  valutrix_test_options(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vx_scripted_ui GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VALUTRIX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"

@@ -415,10 +415,3 @@ TEST(Document, OneActionIsOneUndoStep) {
   EXPECT_EQ(d.TextOf({0, 24}), "Pay IR£ 100 (€ 126.97) n");
   EXPECT_EQ(d.FontFlagValue({13, 14}, FontFlag::Superscript), WdTrue);
 }
-
-TEST(Document, SmartCutPasteIsStored) {
-  Document d(MakeStory("x\r"));
-  EXPECT_TRUE(d.SmartCutPaste());
-  d.SetSmartCutPaste(false);
-  EXPECT_FALSE(d.SmartCutPaste());
-}

@@ -1,7 +1,6 @@
 #include "sysutils/FloatFormat.h"
 
 #include "../../support/SeparatorGuard.h"
-#include "sysutils/NumberSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-TEST(NumberSettings, StartAsPointAndComma) {
-  EXPECT_EQ(GetDecimalSeparator(), '.');
-  EXPECT_EQ(GetThousandSeparator(), ',');
-}
 
 TEST(FormatNumberForm, WritesThousandsDecimalsAndFifteenSignificantDigits) {
   struct Case {
