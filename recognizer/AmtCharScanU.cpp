@@ -1,6 +1,7 @@
 #include "recognizer/AmtCharScanU.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "sysutils/Encoding.h"
@@ -98,6 +99,29 @@ void AmtNarrowAppend(std::vector<std::uint8_t> &out, const char32_t *chars, std:
 
 namespace {
 
+// Copies ASCII from in[at] to out[count] while eight bytes at a time are ASCII, then up to the
+// first byte beyond it in the next eight; at and count move on together. Reads nothing at or
+// beyond size, and writes no further than out[count + (size - at)), the room left.
+inline void CopyAscii8(const char *in, std::size_t size, std::uint8_t *out, std::size_t &at, std::size_t &count) {
+  constexpr std::uint64_t High = 0x8080808080808080u;
+  while (at + 8 <= size) {
+    std::uint64_t eight;
+    std::memcpy(&eight, in + at, sizeof eight);
+    std::memcpy(out + count, &eight, sizeof eight); // bytes from the first one beyond ASCII on are written over
+    const std::uint64_t high = eight & High;
+    if (high != 0) {
+      // The first byte in memory is the lowest on a little-endian machine, the highest otherwise.
+      const int bit = std::endian::native == std::endian::little ? __builtin_ctzll(high) : __builtin_clzll(high);
+      const auto ascii = static_cast<std::size_t>(bit / 8);
+      at += ascii;
+      count += ascii;
+      return;
+    }
+    at += 8;
+    count += 8;
+  }
+}
+
 template <bool Wide>
 std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std::pair<int, char32_t>> &beyond) {
   const std::size_t size = utf8.size();
@@ -122,23 +146,23 @@ std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std
       if (ascii < 16)
         break;
     }
-    // The last few bytes of an ASCII text (a sentence's tail) as the last sixteen, read again,
-    // rather than one at a time: while all of it is ASCII each byte lands at its own place. Only
-    // where the block reaches back over every byte not yet read.
-    if (count == at && at < size && size >= 16 && at + 16 > size) {
+    // The last few bytes of a sentence as the last sixteen, read again, rather than a few at a
+    // time: when all sixteen are ASCII, those already read were copied a byte each, so the block
+    // lands where they did, however many characters before them were wider.
+    if (at < size && size >= 16 && at + 16 > size) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + size - 16));
       if (_mm_movemask_epi8(block) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + size - 16), block);
-        count = at = size;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + count - (at - (size - 16))), block);
+        count += size - at;
+        break;
       }
     }
 #endif
+    CopyAscii8(in, size, out, at, count);
+    while (at < size && static_cast<unsigned char>(in[at]) < 0x80)
+      out[count++] = static_cast<std::uint8_t>(in[at++]);
     if (at == size)
       break;
-    if (static_cast<unsigned char>(in[at]) < 0x80) {
-      out[count++] = static_cast<std::uint8_t>(in[at++]);
-      continue;
-    }
     // Latin letters with accents are two bytes, read here; anything else, and every invalid
     // sequence, as Utf8ToU32 reads it.
     const auto lead = static_cast<unsigned char>(in[at]);
