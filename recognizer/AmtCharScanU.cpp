@@ -158,11 +158,14 @@ std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std
       }
     }
 #endif
-    CopyAscii8(in, size, out, at, count);
-    while (at < size && static_cast<unsigned char>(in[at]) < 0x80)
-      out[count++] = static_cast<std::uint8_t>(in[at++]);
-    if (at == size)
-      break;
+    // Short of a block (the blocks stop only at a byte beyond ASCII): eight bytes, then one.
+    if (static_cast<unsigned char>(in[at]) < 0x80) {
+      CopyAscii8(in, size, out, at, count);
+      while (at < size && static_cast<unsigned char>(in[at]) < 0x80)
+        out[count++] = static_cast<std::uint8_t>(in[at++]);
+      if (at == size)
+        break;
+    }
     // Latin letters with accents are two bytes, read here; anything else, and every invalid
     // sequence, as Utf8ToU32 reads it.
     const auto lead = static_cast<unsigned char>(in[at]);
