@@ -16,6 +16,20 @@
 
 namespace {
 
+// An accented Latin letter (two bytes of UTF-8, a character below 255) where a block of ASCII
+// stops: taken as one byte, so that prose in a European language stays in the block loops; false
+// for anything else, which is left to the one-character step. Reads only before size.
+inline bool TakeLatin(const char *in, std::size_t size, std::uint8_t *out, std::size_t &at, std::size_t &count) {
+  if (at + 1 >= size)
+    return false;
+  const auto lead = static_cast<unsigned char>(in[at]), next = static_cast<unsigned char>(in[at + 1]);
+  if ((lead != 0xC2 && lead != 0xC3) || (next & 0xC0) != 0x80 || (lead == 0xC3 && next == 0xBF))
+    return false; // U+00FF, as every character from 255 on, is noted apart
+  out[count++] = static_cast<std::uint8_t>((lead & 0x1F) << 6 | (next & 0x3F));
+  at += 2;
+  return true;
+}
+
 #if defined(VX_AMT_WIDE_BLOCKS)
 // Thirty-two bytes at a time where the processor has the instructions for it, asked once: the
 // build itself assumes no more than sixteen. Only over a stretch long enough to repay setting
@@ -30,17 +44,24 @@ __attribute__((noinline)) bool WideBlocks() {
   return wide;
 }
 
-// Copies ASCII from in[at] to out[count] thirty-two bytes at a time, as far as whole blocks of
-// ASCII go; at and count move on together.
+// Copies ASCII from in[at] to out[count] thirty-two bytes at a time, and the accented Latin
+// letters between (TakeLatin), as far as the blocks go; at and count move on together.
 __attribute__((target("avx2"))) void CopyAscii32(const char *in, std::size_t size, std::uint8_t *out,
                                                  std::size_t &at, std::size_t &count) {
   while (at + 32 <= size) {
     const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + at));
-    if (_mm256_movemask_epi8(block) != 0)
-      return; // the sixteen-byte steps find the first byte beyond ASCII
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + count), block);
-    at += 32;
-    count += 32;
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + count), block); // written over from a wider byte on
+    const auto high = static_cast<unsigned>(_mm256_movemask_epi8(block));
+    if (high == 0) {
+      at += 32;
+      count += 32;
+      continue;
+    }
+    const auto ascii = static_cast<std::size_t>(__builtin_ctz(high));
+    at += ascii;
+    count += ascii;
+    if (!TakeLatin(in, size, out, at, count))
+      return; // anything else is read one character at a time
   }
 }
 
@@ -143,7 +164,7 @@ std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std
           high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
       at += ascii;
       count += ascii;
-      if (ascii < 16)
+      if (ascii < 16 && !TakeLatin(in, size, out, at, count))
         break;
     }
     // The last few bytes of a sentence as the last sixteen, read again, rather than a few at a
@@ -158,6 +179,8 @@ std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std
       }
     }
 #endif
+    if (at == size) // the blocks took a letter at the very end
+      break;
     // Short of a block (the blocks stop only at a byte beyond ASCII): eight bytes, then one.
     if (static_cast<unsigned char>(in[at]) < 0x80) {
       CopyAscii8(in, size, out, at, count);

@@ -122,7 +122,8 @@ TEST(AmtCharScan, NarrowingUtf8KeepsEveryCharacterInItsPlace) {
 
 TEST(AmtCharScan, NarrowingUtf8ReadsAWideCharacterAtEveryPlaceOfABlock) {
   // One character beyond ASCII, or an invalid byte, at every position of ASCII texts of every
-  // length across the eight-, sixteen- and thirty-two-byte blocks and the last sixteen read again:
+  // length across the eight-, sixteen- and thirty-two-byte blocks (from 128 bytes on) and the last
+  // sixteen read again:
   // the result is Utf8ToU32's, nothing is written beyond the room for the text, and nothing read
   // beyond its end (the bytes after it are wide characters that would change the result).
   struct Case {
@@ -141,10 +142,13 @@ TEST(AmtCharScan, NarrowingUtf8ReadsAWideCharacterAtEveryPlaceOfABlock) {
       {"a byte never in UTF-8", "\xFF"},
       {"a lone continuation byte", "\x80"},
       {"two wide characters in a row", "éü"},
+      {"the last character below 255, then 255", "þÿ"},
+      {"the first two-byte character", "\xC2\x80"},
+      {"a two-byte lead before a lead", "\xC3\xC3\xA9"},
   };
   const std::string after = "\xC3\xA9\xE4\xB8\xAD" "abcdefghijklmnopqrstuvwxyz0123456789\xFF";
   for (const Case &c : cases)
-    for (std::size_t length = 0; length <= 70; ++length)
+    for (std::size_t length = 0; length <= 170; ++length)
       for (std::size_t at = 0; at <= length; ++at) {
         std::string text(length, 'a');
         for (std::size_t i = 0; i < length; ++i)
