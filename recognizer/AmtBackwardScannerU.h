@@ -25,10 +25,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "recognizer/AmtNumberReaderU.h"
+#include "recognizer/AmtBackwardReaderU.h"
 #include "recognizer/AmtParserU.h"
 
-class TAmtBackwardScanner : public TAmtNumberReader {
+class TAmtBackwardScanner : public TAmtBackwardReader {
 public:
   // formats: the parser's eleven number formats, in their order.
   explicit TAmtBackwardScanner(std::vector<TAmtFormat *> formats);
@@ -46,24 +46,6 @@ private:
     int Stop = 0;
     int Length = 0;
   };
-  // A run of digits and separators, read leftward from Last to First; Before is the position read
-  // after it (0 at the start of the text).
-  struct TGroupRun {
-    int First = 0; // 0 when none is known
-    int Last = 0;
-    int Before = 0;
-    bool LeadingSep = false;          // a separator first: left to the text before the number
-    std::vector<int> Seps;            // the separators, in text order
-    std::vector<int> CountBefore;     // digits and separators in [First, First + i)
-    std::vector<int> DigitsBefore;    // digits in [First, First + i)
-    std::vector<int> BadGroupsBefore; // groups of other than 3n digits right of the kept Seps[< j]
-  };
-  // One read of the grouped digits ending at a position.
-  struct TGrouped {
-    bool Valid = false;
-    int Stop = 0;
-    TPiece Piece{};
-  };
   // The digits a superscript format took before its first refusal, and where they ended.
   struct TSuperRun {
     int Count = 0;
@@ -74,52 +56,6 @@ private:
   bool Applicable(const TAmtParser &parser);
   void StartText(const TAmtParser &parser);
 
-  // The position read after pos, leftward: skip characters are stepped over, except the text's
-  // first character, which is read; before it comes 0, the start of the text.
-  int Prev(int pos) {
-    CountReads(1);
-    if (pos <= 1)
-      return 0;
-    --pos;
-    while (pos > 1 && ClassAt(pos) == cSkip)
-      --pos;
-    return pos;
-  }
-  // The characters of class cls from pos leftward: returns the position that ended the run,
-  // adds their number to count and sets left to the leftmost of them.
-  int RunBack(TClass cls, int pos, int &count, int &left) {
-    while (ClassAt(pos) == cls) {
-      ++count;
-      left = pos;
-      pos = Prev(pos);
-    }
-    return pos;
-  }
-  // An optional sign at pos: its piece (empty at rightFrom when none) and the position read last.
-  TPiece SignAt(int pos, int rightFrom, int &stop) {
-    if (ClassAt(pos) == cSign) {
-      stop = Prev(pos);
-      return {pos, pos + 1, 1};
-    }
-    stop = pos;
-    return {rightFrom, rightFrom, 0};
-  }
-
-  int SkipHopeless(int pos) const;
-  bool IsStarter(int pos) const;
-  // Skip characters from pos to the end of the text, all of which a scan that read pos stepped
-  // over; asked about positions near the attempt being made.
-  int SkipsFrom(int pos);
-  // The scan has read to pos: FSkipsRead counts the skip characters right of it.
-  void ReadTo(int pos);
-  void NoteSkipsDownTo(int pos);
-  int StretchEnd(int pos) const; // where skip characters are noted down to when pos is read
-
-  TGrouped GroupedAt(int p);
-  // A table's "12,500" read straight through, as GroupedAt would answer; false for a run already
-  // read or a long one, left to GroupedAt.
-  bool ShortGroupedAt(int p, TGrouped &grouped);
-  void BuildGroupRun(int p);
   void SuperscriptRuns(const TAmtParser &parser, int first, int before, std::array<TSuperRun, 4> &runs);
 
   bool Attempt(TAmtParser &parser);
@@ -144,16 +80,6 @@ private:
   const TAmtParser *FParser = nullptr;
   std::uint64_t FTextSerial = 0;
 
-  int FMinRead = 0;                    // every skip character right of it has been stepped over
-  int FNotedDownTo = 0;                // positions from here on are looked at for skip characters
-  std::vector<int> FSkipsBack;         // skip characters noted, from the end of the text on
-  std::size_t FSkipCursor = 0;         // the count SkipsFrom answered last
-  int FSkipsRead = 0;                  // skip characters from FMinRead on
-  // Skip characters are noted a stretch at a time: as many characters as the scan has read from
-  // the end, at least ShortStretch and at most Stretch.
-  static constexpr int ShortStretch = 32;
-  static constexpr int Stretch = 4096;
-  TGroupRun FRun;
   std::array<TSuperRun, 4> FSuper{};
 
   std::array<TPiece, MaxElements> FMatch{};

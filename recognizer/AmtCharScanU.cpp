@@ -1,6 +1,7 @@
 #include "recognizer/AmtCharScanU.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "sysutils/Encoding.h"
@@ -14,6 +15,20 @@
 #endif
 
 namespace {
+
+// An accented Latin letter (two bytes of UTF-8, a character below 255) where a block of ASCII
+// stops: taken as one byte, so that prose in a European language stays in the block loops; false
+// for anything else, which is left to the one-character step. Reads only before size.
+inline bool TakeLatin(const char *in, std::size_t size, std::uint8_t *out, std::size_t &at, std::size_t &count) {
+  if (at + 1 >= size)
+    return false;
+  const auto lead = static_cast<unsigned char>(in[at]), next = static_cast<unsigned char>(in[at + 1]);
+  if ((lead != 0xC2 && lead != 0xC3) || (next & 0xC0) != 0x80 || (lead == 0xC3 && next == 0xBF))
+    return false; // U+00FF, as every character from 255 on, is noted apart
+  out[count++] = static_cast<std::uint8_t>((lead & 0x1F) << 6 | (next & 0x3F));
+  at += 2;
+  return true;
+}
 
 #if defined(VX_AMT_WIDE_BLOCKS)
 // Thirty-two bytes at a time where the processor has the instructions for it, asked once: the
@@ -29,17 +44,24 @@ __attribute__((noinline)) bool WideBlocks() {
   return wide;
 }
 
-// Copies ASCII from in[at] to out[count] thirty-two bytes at a time, as far as whole blocks of
-// ASCII go; at and count move on together.
+// Copies ASCII from in[at] to out[count] thirty-two bytes at a time, and the accented Latin
+// letters between (TakeLatin), as far as the blocks go; at and count move on together.
 __attribute__((target("avx2"))) void CopyAscii32(const char *in, std::size_t size, std::uint8_t *out,
                                                  std::size_t &at, std::size_t &count) {
   while (at + 32 <= size) {
     const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + at));
-    if (_mm256_movemask_epi8(block) != 0)
-      return; // the sixteen-byte steps find the first byte beyond ASCII
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + count), block);
-    at += 32;
-    count += 32;
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + count), block); // written over from a wider byte on
+    const auto high = static_cast<unsigned>(_mm256_movemask_epi8(block));
+    if (high == 0) {
+      at += 32;
+      count += 32;
+      continue;
+    }
+    const auto ascii = static_cast<std::size_t>(__builtin_ctz(high));
+    at += ascii;
+    count += ascii;
+    if (!TakeLatin(in, size, out, at, count))
+      return; // anything else is read one character at a time
   }
 }
 
@@ -98,6 +120,29 @@ void AmtNarrowAppend(std::vector<std::uint8_t> &out, const char32_t *chars, std:
 
 namespace {
 
+// Copies ASCII from in[at] to out[count] while eight bytes at a time are ASCII, then up to the
+// first byte beyond it in the next eight; at and count move on together. Reads nothing at or
+// beyond size, and writes no further than out[count + (size - at)), the room left.
+inline void CopyAscii8(const char *in, std::size_t size, std::uint8_t *out, std::size_t &at, std::size_t &count) {
+  constexpr std::uint64_t High = 0x8080808080808080u;
+  while (at + 8 <= size) {
+    std::uint64_t eight;
+    std::memcpy(&eight, in + at, sizeof eight);
+    std::memcpy(out + count, &eight, sizeof eight); // bytes from the first one beyond ASCII on are written over
+    const std::uint64_t high = eight & High;
+    if (high != 0) {
+      // The first byte in memory is the lowest on a little-endian machine, the highest otherwise.
+      const int bit = std::endian::native == std::endian::little ? __builtin_ctzll(high) : __builtin_clzll(high);
+      const auto ascii = static_cast<std::size_t>(bit / 8);
+      at += ascii;
+      count += ascii;
+      return;
+    }
+    at += 8;
+    count += 8;
+  }
+}
+
 template <bool Wide>
 std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std::pair<int, char32_t>> &beyond) {
   const std::size_t size = utf8.size();
@@ -119,25 +164,30 @@ std::size_t NarrowUtf8(std::string_view utf8, std::uint8_t *out, std::vector<std
           high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
       at += ascii;
       count += ascii;
-      if (ascii < 16)
+      if (ascii < 16 && !TakeLatin(in, size, out, at, count))
         break;
     }
-    // The last few bytes of an ASCII text (a sentence's tail) as the last sixteen, read again,
-    // rather than one at a time: while all of it is ASCII each byte lands at its own place. Only
-    // where the block reaches back over every byte not yet read.
-    if (count == at && at < size && size >= 16 && at + 16 > size) {
+    // The last few bytes of a sentence as the last sixteen, read again, rather than a few at a
+    // time: when all sixteen are ASCII, those already read were copied a byte each, so the block
+    // lands where they did, however many characters before them were wider.
+    if (at < size && size >= 16 && at + 16 > size) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + size - 16));
       if (_mm_movemask_epi8(block) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + size - 16), block);
-        count = at = size;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + count - (at - (size - 16))), block);
+        count += size - at;
+        break;
       }
     }
 #endif
-    if (at == size)
+    if (at == size) // the blocks took a letter at the very end
       break;
+    // Short of a block (the blocks stop only at a byte beyond ASCII): eight bytes, then one.
     if (static_cast<unsigned char>(in[at]) < 0x80) {
-      out[count++] = static_cast<std::uint8_t>(in[at++]);
-      continue;
+      CopyAscii8(in, size, out, at, count);
+      while (at < size && static_cast<unsigned char>(in[at]) < 0x80)
+        out[count++] = static_cast<std::uint8_t>(in[at++]);
+      if (at == size)
+        break;
     }
     // Latin letters with accents are two bytes, read here; anything else, and every invalid
     // sequence, as Utf8ToU32 reads it.

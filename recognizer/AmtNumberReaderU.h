@@ -46,10 +46,12 @@ protected:
       return false;
     const std::unique_ptr<TAmtFormat> *theirs = parser.Formats.data();
     TAmtFormat *const *mine = formats.data();
+    // The list is nearly always the same: every pair is compared, without a branch each, so the
+    // compiler can compare several at once.
+    std::uintptr_t differ = 0;
     for (std::size_t i = 0; i < count; ++i)
-      if (theirs[i].get() != mine[i])
-        return false;
-    return true;
+      differ |= reinterpret_cast<std::uintptr_t>(theirs[i].get()) ^ reinterpret_cast<std::uintptr_t>(mine[i]);
+    return differ == 0;
   }
 
   // Positions 0 to the text's length + 1; the two ends have no class.

@@ -120,4 +120,60 @@ TEST(AmtCharScan, NarrowingUtf8KeepsEveryCharacterInItsPlace) {
   }
 }
 
+TEST(AmtCharScan, NarrowingUtf8ReadsAWideCharacterAtEveryPlaceOfABlock) {
+  // One character beyond ASCII, or an invalid byte, at every position of ASCII texts of every
+  // length across the eight-, sixteen- and thirty-two-byte blocks (from 128 bytes on) and the last
+  // sixteen read again:
+  // the result is Utf8ToU32's, nothing is written beyond the room for the text, and nothing read
+  // beyond its end (the bytes after it are wide characters that would change the result).
+  struct Case {
+    const char *name;
+    std::string piece;
+  };
+  const Case cases[] = {
+      {"two bytes", "é"},
+      {"two bytes beyond 254", "ߙ"},
+      {"three bytes", "中"},
+      {"four bytes", "\xF0\x9F\x98\x80"},
+      {"a lone lead byte", "\xC3"},
+      {"a lead byte before ASCII", "\xC3("},
+      {"a truncated three-byte character", "\xE2\x82"},
+      {"an overlong form", "\xC0\xAE"},
+      {"a byte never in UTF-8", "\xFF"},
+      {"a lone continuation byte", "\x80"},
+      {"two wide characters in a row", "éü"},
+      {"the last character below 255, then 255", "þÿ"},
+      {"the first two-byte character", "\xC2\x80"},
+      {"a two-byte lead before a lead", "\xC3\xC3\xA9"},
+  };
+  const std::string after = "\xC3\xA9\xE4\xB8\xAD" "abcdefghijklmnopqrstuvwxyz0123456789\xFF";
+  for (const Case &c : cases)
+    for (std::size_t length = 0; length <= 170; ++length)
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'a');
+        for (std::size_t i = 0; i < length; ++i)
+          text[i] = static_cast<char>('0' + i % 43);
+        text.insert(at, c.piece);
+        const std::string stored = text + after;
+        const std::string_view utf8(stored.data(), text.size());
+        const std::u32string chars = Utf8ToU32(text);
+        constexpr std::uint8_t Guard = 0xA5;
+        std::vector<std::uint8_t> out(text.size() + 32, Guard);
+        std::vector<std::pair<int, char32_t>> beyond;
+        const std::size_t count = AmtNarrowUtf8(utf8, out.data(), beyond);
+        const std::string where = std::string(c.name) + " at " + std::to_string(at) + " of " +
+                                  std::to_string(length) + " ASCII bytes";
+        ASSERT_EQ(count, chars.size()) << where;
+        std::vector<std::pair<int, char32_t>> expectedBeyond;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+          ASSERT_EQ(out[i], std::min<char32_t>(chars[i], 255)) << where << ": character " << i;
+          if (chars[i] >= 255)
+            expectedBeyond.emplace_back(static_cast<int>(i) + 1, chars[i]);
+        }
+        ASSERT_EQ(beyond, expectedBeyond) << where;
+        for (std::size_t i = text.size(); i < out.size(); ++i)
+          ASSERT_EQ(out[i], Guard) << where << ": written beyond the room at " << i;
+      }
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 // length, with the matches the formats find, in both directions.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "recognizer/AmtNumberScannerU.h"
 #include "recognizer/AmtParserNumbersU.h"
 #include "AmtScanHelpers.h"
@@ -90,6 +92,11 @@ TEST(AmtNumberScanner, TakesTheScansItCanDecideAndLeavesTheOthersToTheFormats) {
       {"a skip character the notations use", [](TAmtNumberParser &p) { p.SkipChars = U"\n5"; }, AmtForward,
        false},
       {"a format list changed", [](TAmtNumberParser &p) { p.Formats.pop_back(); }, AmtForward, false},
+      // As long as before, with the same formats in another order: only a check of every place tells.
+      {"two formats swapped", [](TAmtNumberParser &p) { std::swap(p.Formats[3], p.Formats[4]); }, AmtForward,
+       false},
+      {"the first and last formats swapped, backward",
+       [](TAmtNumberParser &p) { std::swap(p.Formats.front(), p.Formats.back()); }, AmtBackward, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.What);
