@@ -11,6 +11,11 @@
 #   vx_pch_qt        libraries that link Qt Widgets
 # -Winvalid-pch (which CMake adds) with -Werror turns a header that no longer matches into an error,
 # never a silent slow build.
+#
+# gcc 12 forgets that a precompiled standard header is a system header when it warns about code
+# inlined from it at -O2 (a false -Warray-bounds in std::string's operator+ is the known case). Test
+# code compiles at -Og, which raises none of them; a library unit that meets one builds without the
+# header (SKIP_PRECOMPILE_HEADERS on the source) rather than losing the warning for everyone.
 option(VALUTRIX_PRECOMPILED_HEADERS
   "Precompile GoogleTest, the standard library and Qt for the targets that use them" ON)
 
