@@ -1,5 +1,7 @@
 #include "document/DocxWriter.h"
 
+#include "document/DocxSplice.h"
+
 #include "sysutils/Encoding.h"
 
 #include <algorithm>
@@ -132,10 +134,7 @@ private:
       FRoot.prepend_copy(last);
   }
 
-  struct Piece {
-    const Run *R;
-    std::size_t Offset; // in the paragraph's text
-  };
+  using Piece = RunPiece;
 
   void RewriteRuns() {
     std::map<int, std::vector<Piece>> byAnchor;
@@ -161,12 +160,7 @@ private:
   }
 
   bool Unchanged(int k, const std::vector<Piece> &pieces) const {
-    const DocxAnchor &a = FMap.Anchors[static_cast<std::size_t>(k)];
-    if (pieces.size() != 1)
-      return false;
-    const Run &r = *pieces[0].R;
-    return r.Origin == 0 && r.Length == FAnchors[static_cast<std::size_t>(k)].Length && !r.AfterAnchor &&
-           r.Direct == a.Direct;
+    return RunUnchanged(FMap.Anchors[static_cast<std::size_t>(k)], FAnchors[static_cast<std::size_t>(k)], pieces);
   }
 
   void RewriteAnchor(int k, const std::vector<Piece> &pieces) {
@@ -324,8 +318,8 @@ private:
 
 } // namespace
 
-std::string WriteMainPart(const std::string &xml, const WordNames &names, const DocxMap &map,
-                          const Story &story) {
+std::string WriteMainPart(const std::string &xml, const WordNames &names, const DocxMap &map, const Story &story,
+                          ParagraphPrinting printing, std::size_t *spliced) {
   // The elements replaced, in the order they stand in the part: a changed paragraph is written
   // anew where its element was, the paragraphs merged into it are dropped.
   struct Edit {
@@ -352,8 +346,14 @@ std::string WriteMainPart(const std::string &xml, const WordNames &names, const 
       continue; // two edits of one element: the last one made counts, as it always did
     const Edit &e = edits[i];
     out.append(xml, at, e.Start - at);
-    if (e.Written)
-      ParagraphWriter(names, map, *e.Written, story.Anchors()).Write(out);
+    if (e.Written) {
+      const bool splice = printing == ParagraphPrinting::SpliceWherePossible &&
+                          SpliceParagraph(xml, e.Start, e.End, names, map, *e.Written, story.Anchors(), out);
+      if (!splice)
+        ParagraphWriter(names, map, *e.Written, story.Anchors()).Write(out);
+      else if (spliced)
+        ++*spliced;
+    }
     at = e.End;
   }
   out.append(xml, at, std::string::npos);
