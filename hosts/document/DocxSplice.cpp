@@ -1,15 +1,13 @@
 #include "document/DocxSplice.h"
 
-#include "document/DocxWriter.h"
 #include "sysutils/Encoding.h"
 
 #include <algorithm>
-#include <string_view>
-#include <utility>
+#include <array>
 
 namespace document {
 
-bool RunUnchanged(const DocxAnchor &a, const AnchorInfo &info, const std::vector<RunPiece> &pieces) {
+bool RunUnchanged(const DocxAnchor &a, const AnchorInfo &info, std::span<const RunPiece> pieces) {
   if (pieces.size() != 1)
     return false;
   const Run &r = *pieces[0].R;
@@ -18,39 +16,111 @@ bool RunUnchanged(const DocxAnchor &a, const AnchorInfo &info, const std::vector
 
 namespace {
 
-bool IsNameChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' ||
-         c == '_' || c == '-' || c == '.';
+enum ByteClass : unsigned char {
+  Name = 1,      // may stand in a tag or attribute name
+  PlainText = 2, // reads back as itself in character data
+  PlainValue = 4 // reads back as itself in a double-quoted attribute value
+};
+
+constexpr std::array<unsigned char, 256> MakeClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (int b = 0x20; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool name = b >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == ':' || c == '_' || c == '-' || c == '.';
+    const bool text = c != '&' && c != '<' && c != '>';
+    classes[static_cast<std::size_t>(b)] = static_cast<unsigned char>(
+        (name ? Name : 0) | (text ? PlainText : 0) | (text && c != '"' && c != '\'' ? PlainValue : 0));
+  }
+  return classes;
 }
+constexpr std::array<unsigned char, 256> Classes = MakeClasses();
+
+bool Has(char c, ByteClass k) { return (Classes[static_cast<unsigned char>(c)] & k) != 0; }
 
 // Skips a name at I; false when there is none.
 bool SkipName(std::string_view s, std::size_t &i) {
   const std::size_t from = i;
-  while (i < s.size() && IsNameChar(s[i]))
+  while (i < s.size() && Has(s[i], Name))
     ++i;
   return i > from;
 }
 
 // Skips character data (Attribute false) or an attribute value up to its end. The printer writes
-// back only the entities &amp; and &lt; and, in character data &gt;, in a value &quot;, and
-// escapes > in character data; a value with > or ' or anything else reads back differently.
+// back the entities &amp; and &lt;, in character data &gt;, in a value &quot;; anything else
+// (another entity, a control character, > in character data, > or ' in a value) reads back
+// differently.
 bool SkipText(std::string_view s, std::size_t &i, bool attribute) {
+  const ByteClass plain = attribute ? PlainValue : PlainText;
   const char stop = attribute ? '"' : '<';
-  for (; i < s.size() && s[i] != stop; ++i) {
+  while (i < s.size()) {
     const char c = s[i];
-    if (static_cast<unsigned char>(c) >= 0x20 && c != '&' && c != '>' && c != '\'')
+    if (Has(c, plain)) {
+      ++i;
       continue;
-    if (static_cast<unsigned char>(c) < 0x20 || c == '>' || (c == '\'' && attribute))
-      return false;
-    if (c == '&') {
-      const std::string_view rest = s.substr(i);
-      if (!rest.starts_with("&amp;") && !rest.starts_with("&lt;") &&
-          !rest.starts_with(attribute ? "&quot;" : "&gt;"))
-        return false;
     }
+    if (c == stop)
+      return true;
+    if (c != '&')
+      return false;
+    const std::string_view rest = s.substr(i);
+    const std::string_view own = attribute ? "&quot;" : "&gt;";
+    const std::string_view entity = rest.starts_with("&amp;") ? "&amp;"
+                                    : rest.starts_with("&lt;") ? "&lt;"
+                                    : rest.starts_with(own)    ? own
+                                                               : "";
+    if (entity.empty())
+      return false;
+    i += entity.size();
   }
   return true;
+}
+
+// The end of the element at Start in markup PrintsAsParsed accepted, where every < begins a tag
+// and every > ends one.
+std::size_t EndOfElement(const std::string &xml, std::size_t start) {
+  int depth = 0;
+  std::size_t i = start;
+  while (true) {
+    const std::size_t lt = xml.find('<', i), gt = xml.find('>', lt);
+    if (gt == std::string::npos)
+      return xml.size();
+    if (xml[lt + 1] == '/')
+      --depth;
+    else if (xml[gt - 1] != '/')
+      ++depth;
+    i = gt + 1;
+    if (depth == 0)
+      return i;
+  }
+}
+
+// Where an element begins in the part it was parsed from; 0 when that is not known.
+std::size_t StartOf(pugi::xml_node node) {
+  const std::ptrdiff_t name = node.offset_debug();
+  return name > 0 ? static_cast<std::size_t>(name) - 1 : 0;
+}
+
+// Whether a run element holds, besides its properties, exactly one text element.
+bool IsPlainTextRun(const WordNames &names, pugi::xml_node run) {
+  pugi::xml_node c = run.first_child();
+  if (c && names.Is(c, "rPr"))
+    c = c.next_sibling();
+  return c && names.Is(c, "t") && !c.next_sibling();
+}
+
+// Character data as the printer escapes it (no control characters get here).
+void AppendEscaped(std::string &out, std::u32string_view text) {
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c != U'&' && c != U'<' && c != U'>')
+      continue;
+    AppendUtf8(out, text.substr(plain, i - plain));
+    out += c == U'&' ? "&amp;" : c == U'<' ? "&lt;" : "&gt;";
+    plain = i + 1;
+  }
+  AppendUtf8(out, text.substr(plain));
 }
 
 } // namespace
@@ -98,135 +168,90 @@ bool PrintsAsParsed(std::string_view s) {
   return true;
 }
 
-namespace {
+ParagraphSplicer::ParagraphSplicer(const std::string &xml, const WordNames &names, const DocxMap &map,
+                                   const std::vector<AnchorInfo> &anchors)
+    : FXml(xml), FNames(names), FMap(map), FAnchors(anchors), FRunOpen("<" + names.Name("r") + ">"),
+      FTextOpen("<" + names.Name("t") + " xml:space=\"preserve\">"),
+      FClose("</" + names.Name("t") + "></" + names.Name("r") + ">") {}
 
-// Where an element begins in the part it was parsed from; 0 when that is not known.
-std::size_t StartOf(pugi::xml_node node) {
-  const std::ptrdiff_t name = node.offset_debug();
-  return name > 0 ? static_cast<std::size_t>(name) - 1 : 0;
-}
-
-// The text of a run element that holds, besides its properties, exactly one text element.
-bool IsPlainTextRun(const WordNames &names, pugi::xml_node run) {
-  pugi::xml_node c = run.first_child();
-  if (c && names.Is(c, "rPr"))
-    c = c.next_sibling();
-  return c && names.Is(c, "t") && !c.next_sibling();
-}
-
-struct Splice {
-  std::size_t Start, End; // the old run element
-  std::string Written;    // the new one
-};
-
-class ParagraphSplicer {
-public:
-  ParagraphSplicer(const std::string &xml, const WordNames &names, const DocxMap &map, const Paragraph &para,
-                   const std::vector<AnchorInfo> &anchors)
-      : FXml(xml), FNames(names), FMap(map), FPara(para), FAnchors(anchors) {}
-
-  // The splices, in the order of the part; false when one run cannot be spliced.
-  bool Plan(std::vector<Splice> &splices) {
-    const auto source = static_cast<std::size_t>(FPara.Source);
-    const std::size_t first = FMap.FirstAnchor[source], last = FMap.FirstAnchor[source + 1];
-    std::vector<std::vector<RunPiece>> byAnchor(last - first);
-    std::size_t offset = 0;
-    for (const Run &r : FPara.Runs) {
-      if (r.Anchor < 0 || static_cast<std::size_t>(r.Anchor) < first || static_cast<std::size_t>(r.Anchor) >= last)
-        return false; // new runs of their own, or text from another paragraph
-      byAnchor[static_cast<std::size_t>(r.Anchor) - first].push_back({&r, offset});
-      offset += r.Length;
-    }
-    for (std::size_t k = first; k < last; ++k) {
-      const std::vector<RunPiece> &pieces = byAnchor[k - first];
-      if (RunUnchanged(FMap.Anchors[k], FAnchors[k], pieces))
-        continue;
-      Splice s;
-      if (!Respell(FMap.Anchors[k], pieces, s) || (!splices.empty() && s.Start < splices.back().End))
-        return false;
-      splices.push_back(std::move(s));
-    }
-    return true;
-  }
-
-private:
-  // The run element written anew with the pieces' text: one element with the old properties
-  // and one text element, when the pieces are one stretch of plain text formatted as read.
-  bool Respell(const DocxAnchor &a, const std::vector<RunPiece> &pieces, Splice &s) const {
-    if (pieces.empty() || !a.Atoms.empty() || !IsPlainTextRun(FNames, a.Run))
-      return false;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      const Run &r = *pieces[i].R;
-      if (r.AfterAnchor || !(r.Direct == a.Direct) ||
-          (i > 0 && pieces[i - 1].Offset + pieces[i - 1].R->Length != pieces[i].Offset))
-        return false;
-    }
-    const std::size_t from = pieces.front().Offset;
-    const std::size_t length = pieces.back().Offset + pieces.back().R->Length - from;
-    const std::u32string_view text = std::u32string_view(FPara.Text).substr(from, length);
-    if (text.empty() || std::any_of(text.begin(), text.end(), [](char32_t c) { return c < 0x20; }))
-      return false;
-    s.Start = StartOf(a.Run);
-    if (s.Start == 0 || FXml.compare(s.Start, 1, "<") != 0)
-      return false;
-    s.End = ElementEnd(FXml, s.Start);
-    const std::string run = FNames.Name("r"), t = FNames.Name("t");
-    s.Written = "<" + run + ">";
-    pugi::xml_node rPr = FNames.Child(a.Run, "rPr");
-    if (rPr && (rPr.first_child() || rPr.first_attribute())) {
-      const std::size_t at = StartOf(rPr);
-      if (at <= s.Start)
-        return false;
-      s.Written.append(FXml, at, ElementEnd(FXml, at) - at);
-    }
-    s.Written += "<" + t + " xml:space=\"preserve\">";
-    AppendEscaped(s.Written, text);
-    s.Written += "</" + t + "></" + run + ">";
-    return true;
-  }
-
-  // Character data as the printer escapes it (no control characters get here).
-  static void AppendEscaped(std::string &out, std::u32string_view text) {
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char32_t c = text[i];
-      if (c != U'&' && c != U'<' && c != U'>')
-        continue;
-      AppendUtf8(out, text.substr(plain, i - plain));
-      out += c == U'&' ? "&amp;" : c == U'<' ? "&lt;" : "&gt;";
-      plain = i + 1;
-    }
-    AppendUtf8(out, text.substr(plain));
-  }
-
-  const std::string &FXml;
-  const WordNames &FNames;
-  const DocxMap &FMap;
-  const Paragraph &FPara;
-  const std::vector<AnchorInfo> &FAnchors;
-};
-
-} // namespace
-
-bool SpliceParagraph(const std::string &xml, std::size_t start, std::size_t end, const WordNames &names,
-                     const DocxMap &map, const Paragraph &para, const std::vector<AnchorInfo> &anchors,
-                     std::string &out) {
-  if (!para.Merged.empty() || para.Source < 0 || end > xml.size() || start >= end ||
-      !PrintsAsParsed(std::string_view(xml).substr(start, end - start)))
+bool ParagraphSplicer::Write(std::size_t start, std::size_t end, const Paragraph &para, std::string &out) {
+  if (!para.Merged.empty() || para.Source < 0 || end > FXml.size() || start >= end ||
+      !PrintsAsParsed(std::string_view(FXml).substr(start, end - start)) || !Plan(para))
     return false;
-  std::vector<Splice> splices;
-  if (!ParagraphSplicer(xml, names, map, para, anchors).Plan(splices))
-    return false;
-  if (!splices.empty() && (splices.front().Start <= start || splices.back().End > end))
+  if (!FSplices.empty() && (FSplices.front().Start <= start || FSplices.back().End > end))
     return false; // not a run inside the element: printing it anew is the safe way
   std::size_t at = start;
-  for (const Splice &s : splices) {
-    out.append(xml, at, s.Start - at);
-    out += s.Written;
+  for (const Splice &s : FSplices) {
+    out.append(FXml, at, s.Start - at);
+    AppendRun(s, out);
     at = s.End;
   }
-  out.append(xml, at, end - at);
+  out.append(FXml, at, end - at);
   return true;
+}
+
+// The splices, in the order of the part; false when a run cannot be spliced. The pieces of each
+// run element must follow one another, the elements in their order, none left without text.
+bool ParagraphSplicer::Plan(const Paragraph &para) {
+  FSplices.clear();
+  const auto source = static_cast<std::size_t>(para.Source);
+  const std::size_t first = FMap.FirstAnchor[source], last = FMap.FirstAnchor[source + 1];
+  std::size_t next = first; // the anchor the next group of pieces must belong to
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < para.Runs.size();) {
+    const int anchor = para.Runs[i].Anchor;
+    if (anchor < 0 || static_cast<std::size_t>(anchor) != next)
+      return false; // new runs of their own, text from elsewhere, or an element left empty
+    FPieces.clear();
+    for (; i < para.Runs.size() && para.Runs[i].Anchor == anchor; ++i) {
+      FPieces.push_back({&para.Runs[i], offset});
+      offset += para.Runs[i].Length;
+    }
+    const auto k = static_cast<std::size_t>(anchor);
+    if (!RunUnchanged(FMap.Anchors[k], FAnchors[k], FPieces) && !Respell(FMap.Anchors[k], FPieces, para))
+      return false;
+    ++next;
+  }
+  return next == last;
+}
+
+// Plans the run element written anew with the pieces' text: one element with the old
+// properties and one text element, when the pieces are one stretch of plain text formatted as
+// read.
+bool ParagraphSplicer::Respell(const DocxAnchor &a, std::span<const RunPiece> pieces, const Paragraph &para) {
+  if (!a.Atoms.empty() || !IsPlainTextRun(FNames, a.Run))
+    return false;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Run &r = *pieces[i].R;
+    if (r.AfterAnchor || !(r.Direct == a.Direct) ||
+        (i > 0 && pieces[i - 1].Offset + pieces[i - 1].R->Length != pieces[i].Offset))
+      return false;
+  }
+  const std::size_t from = pieces.front().Offset;
+  const std::size_t length = pieces.back().Offset + pieces.back().R->Length - from;
+  Splice s{StartOf(a.Run), 0, 0, 0, std::u32string_view(para.Text).substr(from, length)};
+  if (s.Text.empty() || std::any_of(s.Text.begin(), s.Text.end(), [](char32_t c) { return c < 0x20; }))
+    return false;
+  if (s.Start == 0 || FXml.compare(s.Start, 1, "<") != 0 || (!FSplices.empty() && s.Start < FSplices.back().End))
+    return false;
+  s.End = EndOfElement(FXml, s.Start);
+  pugi::xml_node rPr = FNames.Child(a.Run, "rPr");
+  if (rPr && (rPr.first_child() || rPr.first_attribute())) {
+    s.PropsStart = StartOf(rPr);
+    if (s.PropsStart <= s.Start)
+      return false;
+    s.PropsEnd = EndOfElement(FXml, s.PropsStart);
+  }
+  FSplices.push_back(s);
+  return true;
+}
+
+void ParagraphSplicer::AppendRun(const Splice &s, std::string &out) const {
+  out += FRunOpen;
+  out.append(FXml, s.PropsStart, s.PropsEnd - s.PropsStart);
+  out += FTextOpen;
+  AppendEscaped(out, s.Text);
+  out += FClose;
 }
 
 } // namespace document

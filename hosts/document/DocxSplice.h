@@ -8,6 +8,7 @@
 #include "document/Story.h"
 #include "document/WordXml.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ struct RunPiece {
 
 // Whether the pieces that came from one file run element are that element's text, whole, with the
 // formatting it was read with: then the element is kept as it is.
-bool RunUnchanged(const DocxAnchor &a, const AnchorInfo &info, const std::vector<RunPiece> &pieces);
+bool RunUnchanged(const DocxAnchor &a, const AnchorInfo &info, std::span<const RunPiece> pieces);
 
 // Whether Markup (an element) reads back, parsed as every part is and printed raw, to the same
 // bytes: tags with double-quoted attributes after single blanks, no empty elements written as a
@@ -30,11 +31,33 @@ bool RunUnchanged(const DocxAnchor &a, const AnchorInfo &info, const std::vector
 // control characters.
 bool PrintsAsParsed(std::string_view markup);
 
-// Appends Para's element (the bytes Start to End of Xml) with its changed runs' text spliced in
-// and returns true, when that is what printing it anew would give; else returns false and leaves
-// Out alone.
-bool SpliceParagraph(const std::string &xml, std::size_t start, std::size_t end, const WordNames &names,
-                     const DocxMap &map, const Paragraph &para, const std::vector<AnchorInfo> &anchors,
-                     std::string &out);
+// Splices the changed paragraphs of one part, reusing its room from one paragraph to the next.
+class ParagraphSplicer {
+public:
+  ParagraphSplicer(const std::string &xml, const WordNames &names, const DocxMap &map,
+                   const std::vector<AnchorInfo> &anchors);
+  // Appends Para's element (the bytes Start to End of the part) with its changed runs' text
+  // spliced in and returns true, when that is what printing it anew would give; else returns
+  // false and leaves Out alone.
+  bool Write(std::size_t start, std::size_t end, const Paragraph &para, std::string &out);
+
+private:
+  struct Splice {
+    std::size_t Start, End;           // the old run element
+    std::size_t PropsStart, PropsEnd; // its properties, copied when they say anything
+    std::u32string_view Text;         // the new text
+  };
+  bool Plan(const Paragraph &para);
+  bool Respell(const DocxAnchor &a, std::span<const RunPiece> pieces, const Paragraph &para);
+  void AppendRun(const Splice &s, std::string &out) const;
+
+  const std::string &FXml;
+  const WordNames &FNames;
+  const DocxMap &FMap;
+  const std::vector<AnchorInfo> &FAnchors;
+  const std::string FRunOpen, FTextOpen, FClose; // "<w:r>", "<w:t xml:space=...>", "</w:t></w:r>"
+  std::vector<RunPiece> FPieces;
+  std::vector<Splice> FSplices;
+};
 
 } // namespace document

@@ -340,6 +340,7 @@ std::string WriteMainPart(const std::string &xml, const WordNames &names, const 
   std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.Start < b.Start; });
   std::string out;
   out.reserve(xml.size() + xml.size() / 8 + 1024);
+  ParagraphSplicer splicer(xml, names, map, story.Anchors());
   std::size_t at = 0;
   for (std::size_t i = 0; i < edits.size(); ++i) {
     if (i + 1 < edits.size() && edits[i + 1].Start == edits[i].Start)
@@ -348,7 +349,7 @@ std::string WriteMainPart(const std::string &xml, const WordNames &names, const 
     out.append(xml, at, e.Start - at);
     if (e.Written) {
       const bool splice = printing == ParagraphPrinting::SpliceWherePossible &&
-                          SpliceParagraph(xml, e.Start, e.End, names, map, *e.Written, story.Anchors(), out);
+                          splicer.Write(e.Start, e.End, *e.Written, out);
       if (!splice)
         ParagraphWriter(names, map, *e.Written, story.Anchors()).Write(out);
       else if (spliced)
