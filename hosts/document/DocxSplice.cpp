@@ -76,7 +76,7 @@ bool SkipText(std::string_view s, std::size_t &i, bool attribute) {
   return true;
 }
 
-// The end of the element at Start in markup PrintsAsParsed accepted, where every < begins a tag
+// The end of the element at Start in markup PrintedElementEnd accepted, where every < begins a tag
 // and every > ends one.
 std::size_t EndOfElement(const std::string &xml, std::size_t start) {
   int depth = 0;
@@ -125,47 +125,53 @@ void AppendEscaped(std::string &out, std::u32string_view text) {
 
 } // namespace
 
-bool PrintsAsParsed(std::string_view s) {
+std::size_t PrintedElementEnd(std::string_view s, std::size_t start) {
   bool openTagLast = false; // the last thing read was a start tag (not self-closing)
-  std::size_t i = 0;
+  int depth = 0;
+  std::size_t i = start;
   while (i < s.size()) {
     if (s[i] != '<') {
       if (!SkipText(s, i, false))
-        return false;
+        return std::string_view::npos;
       openTagLast = false;
       continue;
     }
     if (i + 1 < s.size() && s[i + 1] == '/') {
       i += 2;
       if (openTagLast || !SkipName(s, i) || i >= s.size() || s[i] != '>')
-        return false; // an empty element printed as a pair of tags, or blanks in the tag
+        return std::string_view::npos; // an empty element printed as a pair of tags, or blanks in the tag
       ++i;
       openTagLast = false;
+      if (--depth == 0)
+        return i;
       continue;
     }
     ++i;
     if (!SkipName(s, i))
-      return false; // a comment, instruction, section or declaration
+      return std::string_view::npos; // a comment, instruction, section or declaration
     while (i < s.size() && s[i] == ' ') {
       ++i;
       if (!SkipName(s, i) || s.substr(i, 2) != "=\"")
-        return false;
+        return std::string_view::npos;
       i += 2;
       if (!SkipText(s, i, true) || i >= s.size())
-        return false;
+        return std::string_view::npos;
       ++i;
     }
     if (s.substr(i, 2) == "/>") {
       i += 2;
       openTagLast = false;
+      if (depth == 0)
+        return i;
     } else if (i < s.size() && s[i] == '>') {
       ++i;
       openTagLast = true;
+      ++depth;
     } else {
-      return false;
+      return std::string_view::npos;
     }
   }
-  return true;
+  return std::string_view::npos;
 }
 
 ParagraphSplicer::ParagraphSplicer(const std::string &xml, const WordNames &names, const DocxMap &map,
@@ -174,12 +180,15 @@ ParagraphSplicer::ParagraphSplicer(const std::string &xml, const WordNames &name
       FTextOpen("<" + names.Name("t") + " xml:space=\"preserve\">"),
       FClose("</" + names.Name("t") + "></" + names.Name("r") + ">") {}
 
-bool ParagraphSplicer::Write(std::size_t start, std::size_t end, const Paragraph &para, std::string &out) {
-  if (!para.Merged.empty() || para.Source < 0 || end > FXml.size() || start >= end ||
-      !PrintsAsParsed(std::string_view(FXml).substr(start, end - start)) || !Plan(para))
-    return false;
+std::size_t ParagraphSplicer::Write(std::size_t start, const Paragraph &para, std::string &out) {
+  constexpr std::size_t none = std::string::npos;
+  if (!para.Merged.empty() || para.Source < 0 || start >= FXml.size() || FXml[start] != '<')
+    return none;
+  const std::size_t end = PrintedElementEnd(FXml, start);
+  if (end == none || !Plan(para))
+    return none;
   if (!FSplices.empty() && (FSplices.front().Start <= start || FSplices.back().End > end))
-    return false; // not a run inside the element: printing it anew is the safe way
+    return none; // not a run inside the element: printing it anew is the safe way
   std::size_t at = start;
   for (const Splice &s : FSplices) {
     out.append(FXml, at, s.Start - at);
@@ -187,7 +196,7 @@ bool ParagraphSplicer::Write(std::size_t start, std::size_t end, const Paragraph
     at = s.End;
   }
   out.append(FXml, at, end - at);
-  return true;
+  return end;
 }
 
 // The splices, in the order of the part; false when a run cannot be spliced. The pieces of each

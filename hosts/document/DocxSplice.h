@@ -25,21 +25,21 @@ struct RunPiece {
 // formatting it was read with: then the element is kept as it is.
 bool RunUnchanged(const DocxAnchor &a, const AnchorInfo &info, std::span<const RunPiece> pieces);
 
-// Whether Markup (an element) reads back, parsed as every part is and printed raw, to the same
-// bytes: tags with double-quoted attributes after single blanks, no empty elements written as a
-// pair of tags, no comments, instructions or sections, only the entities the printer writes, no
-// control characters.
-bool PrintsAsParsed(std::string_view markup);
+// The end of the element at Start of Xml when it reads back, parsed as every part is and printed
+// raw, to the same bytes: tags with double-quoted attributes after single blanks, no empty
+// elements written as a pair of tags, no comments, instructions or sections, only the entities
+// the printer writes, no control characters. npos when it does not (or is cut off).
+std::size_t PrintedElementEnd(std::string_view xml, std::size_t start);
 
 // Splices the changed paragraphs of one part, reusing its room from one paragraph to the next.
 class ParagraphSplicer {
 public:
   ParagraphSplicer(const std::string &xml, const WordNames &names, const DocxMap &map,
                    const std::vector<AnchorInfo> &anchors);
-  // Appends Para's element (the bytes Start to End of the part) with its changed runs' text
-  // spliced in and returns true, when that is what printing it anew would give; else returns
-  // false and leaves Out alone.
-  bool Write(std::size_t start, std::size_t end, const Paragraph &para, std::string &out);
+  // Appends Para's element (which begins at Start of the part) with its changed runs' text
+  // spliced in and returns where the element ends, when that is what printing it anew would
+  // give; else returns npos and leaves Out alone.
+  std::size_t Write(std::size_t start, const Paragraph &para, std::string &out);
 
 private:
   struct Splice {

@@ -323,7 +323,7 @@ std::string WriteMainPart(const std::string &xml, const WordNames &names, const 
   // The elements replaced, in the order they stand in the part: a changed paragraph is written
   // anew where its element was, the paragraphs merged into it are dropped.
   struct Edit {
-    std::size_t Start, End;
+    std::size_t Start, End; // End is found as a written paragraph is written
     const Paragraph *Written; // nullptr: the element is dropped
   };
   std::vector<Edit> edits;
@@ -331,7 +331,7 @@ std::string WriteMainPart(const std::string &xml, const WordNames &names, const 
     if (!p.Live || !p.Changed || p.Source < 0)
       continue;
     std::size_t start = map.Starts[static_cast<std::size_t>(p.Source)];
-    edits.push_back({start, ElementEnd(xml, start), &p});
+    edits.push_back({start, std::string::npos, &p});
     for (int m : p.Merged) {
       std::size_t s = map.Starts[static_cast<std::size_t>(m)];
       edits.push_back({s, ElementEnd(xml, s), nullptr});
@@ -347,15 +347,17 @@ std::string WriteMainPart(const std::string &xml, const WordNames &names, const 
       continue; // two edits of one element: the last one made counts, as it always did
     const Edit &e = edits[i];
     out.append(xml, at, e.Start - at);
-    if (e.Written) {
-      const bool splice = printing == ParagraphPrinting::SpliceWherePossible &&
-                          splicer.Write(e.Start, e.End, *e.Written, out);
-      if (!splice)
-        ParagraphWriter(names, map, *e.Written, story.Anchors()).Write(out);
-      else if (spliced)
-        ++*spliced;
-    }
     at = e.End;
+    if (e.Written) {
+      at = printing == ParagraphPrinting::SpliceWherePossible ? splicer.Write(e.Start, *e.Written, out)
+                                                               : std::string::npos;
+      if (at == std::string::npos) {
+        at = ElementEnd(xml, e.Start);
+        ParagraphWriter(names, map, *e.Written, story.Anchors()).Write(out);
+      } else if (spliced) {
+        ++*spliced;
+      }
+    }
   }
   out.append(xml, at, std::string::npos);
   return out;
