@@ -109,18 +109,27 @@ bool IsPlainTextRun(const WordNames &names, pugi::xml_node run) {
   return c && names.Is(c, "t") && !c.next_sibling();
 }
 
-// Character data as the printer escapes it (no control characters get here).
+// Character data as the printer escapes it (no control characters get here). Room for the
+// longest form of every character (an entity of five bytes) is made at once and filled in one
+// pass; a character beyond ASCII is encoded by the one encoder, what is left over cut off.
 void AppendEscaped(std::string &out, std::u32string_view text) {
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c != U'&' && c != U'<' && c != U'>')
-      continue;
-    AppendUtf8(out, text.substr(plain, i - plain));
-    out += c == U'&' ? "&amp;" : c == U'<' ? "&lt;" : "&gt;";
-    plain = i + 1;
+  const std::size_t at = out.size();
+  out.resize(at + text.size() * 5);
+  char *p = out.data() + at;
+  std::string wide;
+  for (const char32_t c : text) {
+    const std::string_view entity = c == U'&' ? "&amp;" : c == U'<' ? "&lt;" : c == U'>' ? "&gt;" : "";
+    if (!entity.empty()) {
+      p = std::copy(entity.begin(), entity.end(), p);
+    } else if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+    } else {
+      wide.clear();
+      AppendUtf8(wide, c);
+      p = std::copy(wide.begin(), wide.end(), p);
+    }
   }
-  AppendUtf8(out, text.substr(plain));
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 } // namespace
