@@ -53,17 +53,16 @@ bool SkipName(std::string_view s, std::size_t &i) {
 bool SkipText(std::string_view s, std::size_t &i, bool attribute) {
   const ByteClass plain = attribute ? PlainValue : PlainText;
   const char stop = attribute ? '"' : '<';
-  while (i < s.size()) {
-    const char c = s[i];
-    if (Has(c, plain)) {
-      ++i;
-      continue;
-    }
-    if (c == stop)
-      return true;
-    if (c != '&')
+  const char *const begin = s.data(), *const end = begin + s.size();
+  const char *p = begin + i;
+  while (p < end) {
+    while (p < end && Has(*p, plain)) // the bulk of any text: one look-up a byte
+      ++p;
+    if (p == end || *p == stop)
+      break;
+    if (*p != '&')
       return false;
-    const std::string_view rest = s.substr(i);
+    const std::string_view rest(p, static_cast<std::size_t>(end - p));
     const std::string_view own = attribute ? "&quot;" : "&gt;";
     const std::string_view entity = rest.starts_with("&amp;") ? "&amp;"
                                     : rest.starts_with("&lt;") ? "&lt;"
@@ -71,8 +70,9 @@ bool SkipText(std::string_view s, std::size_t &i, bool attribute) {
                                                                : "";
     if (entity.empty())
       return false;
-    i += entity.size();
+    p += entity.size();
   }
+  i = static_cast<std::size_t>(p - begin);
   return true;
 }
 
@@ -118,15 +118,24 @@ void AppendEscaped(std::string &out, std::u32string_view text) {
   char *p = out.data() + at;
   std::string wide;
   for (const char32_t c : text) {
-    const std::string_view entity = c == U'&' ? "&amp;" : c == U'<' ? "&lt;" : c == U'>' ? "&gt;" : "";
-    if (!entity.empty()) {
-      p = std::copy(entity.begin(), entity.end(), p);
-    } else if (c < 0x80) {
-      *p++ = static_cast<char>(c);
-    } else {
+    if (c >= 0x80) {
       wide.clear();
       AppendUtf8(wide, c);
       p = std::copy(wide.begin(), wide.end(), p);
+      continue;
+    }
+    switch (c) {
+    case U'&':
+      p = std::copy_n("&amp;", 5, p);
+      break;
+    case U'<':
+      p = std::copy_n("&lt;", 4, p);
+      break;
+    case U'>':
+      p = std::copy_n("&gt;", 4, p);
+      break;
+    default:
+      *p++ = static_cast<char>(c);
     }
   }
   out.resize(static_cast<std::size_t>(p - out.data()));
