@@ -138,8 +138,12 @@ std::string DocxFile::FindMainPart() const {
   return main;
 }
 
+std::string DocxFile::MainXmlWith(const Story &story, ParagraphPrinting printing, std::size_t *spliced) const {
+  return WriteMainPart(FMainXml, *FNames, FMap, story, printing, spliced);
+}
+
 std::string DocxFile::PackageWith(const Story &story) const {
-  std::string xml = WriteMainPart(FMainXml, *FNames, FMap, story);
+  std::string xml = MainXmlWith(story);
   if (xml == FMainXml)
     return FPackage->WithReplaced({});
   return FPackage->WithReplaced({{FMainPart, xml}});

@@ -4,6 +4,7 @@
 // main part with the changed paragraphs rewritten and copies every other part as it is stored;
 // the file is replaced atomically.
 #include "document/DocxMap.h"
+#include "document/DocxWriter.h"
 #include "document/Story.h"
 #include "document/WordXml.h"
 #include "document/ZipPackage.h"
@@ -26,6 +27,10 @@ public:
   // The story as read, handed over without a copy: a document as large as the memory allows is
   // not held twice while it opens. Afterwards ReadStory refuses (std::logic_error).
   Story TakeStory();
+  // The main part's XML with the story written into it; Spliced counts the changed paragraphs
+  // written from their original bytes.
+  std::string MainXmlWith(const Story &story, ParagraphPrinting printing = ParagraphPrinting::SpliceWherePossible,
+                          std::size_t *spliced = nullptr) const;
   // The package bytes with the story written into the main part.
   std::string PackageWith(const Story &story) const;
   void Save(const Story &story, const std::string &fileName) const;

@@ -1,5 +1,7 @@
 #include "document/DocxWriter.h"
 
+#include "document/DocxSplice.h"
+
 #include "sysutils/Encoding.h"
 
 #include <algorithm>
@@ -132,10 +134,7 @@ private:
       FRoot.prepend_copy(last);
   }
 
-  struct Piece {
-    const Run *R;
-    std::size_t Offset; // in the paragraph's text
-  };
+  using Piece = RunPiece;
 
   void RewriteRuns() {
     std::map<int, std::vector<Piece>> byAnchor;
@@ -161,12 +160,7 @@ private:
   }
 
   bool Unchanged(int k, const std::vector<Piece> &pieces) const {
-    const DocxAnchor &a = FMap.Anchors[static_cast<std::size_t>(k)];
-    if (pieces.size() != 1)
-      return false;
-    const Run &r = *pieces[0].R;
-    return r.Origin == 0 && r.Length == FAnchors[static_cast<std::size_t>(k)].Length && !r.AfterAnchor &&
-           r.Direct == a.Direct;
+    return RunUnchanged(FMap.Anchors[static_cast<std::size_t>(k)], FAnchors[static_cast<std::size_t>(k)], pieces);
   }
 
   void RewriteAnchor(int k, const std::vector<Piece> &pieces) {
@@ -324,12 +318,12 @@ private:
 
 } // namespace
 
-std::string WriteMainPart(const std::string &xml, const WordNames &names, const DocxMap &map,
-                          const Story &story) {
+std::string WriteMainPart(const std::string &xml, const WordNames &names, const DocxMap &map, const Story &story,
+                          ParagraphPrinting printing, std::size_t *spliced) {
   // The elements replaced, in the order they stand in the part: a changed paragraph is written
   // anew where its element was, the paragraphs merged into it are dropped.
   struct Edit {
-    std::size_t Start, End;
+    std::size_t Start, End; // End is found as a written paragraph is written
     const Paragraph *Written; // nullptr: the element is dropped
   };
   std::vector<Edit> edits;
@@ -337,7 +331,7 @@ std::string WriteMainPart(const std::string &xml, const WordNames &names, const 
     if (!p.Live || !p.Changed || p.Source < 0)
       continue;
     std::size_t start = map.Starts[static_cast<std::size_t>(p.Source)];
-    edits.push_back({start, ElementEnd(xml, start), &p});
+    edits.push_back({start, std::string::npos, &p});
     for (int m : p.Merged) {
       std::size_t s = map.Starts[static_cast<std::size_t>(m)];
       edits.push_back({s, ElementEnd(xml, s), nullptr});
@@ -346,15 +340,24 @@ std::string WriteMainPart(const std::string &xml, const WordNames &names, const 
   std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.Start < b.Start; });
   std::string out;
   out.reserve(xml.size() + xml.size() / 8 + 1024);
+  ParagraphSplicer splicer(xml, names, map, story.Anchors());
   std::size_t at = 0;
   for (std::size_t i = 0; i < edits.size(); ++i) {
     if (i + 1 < edits.size() && edits[i + 1].Start == edits[i].Start)
       continue; // two edits of one element: the last one made counts, as it always did
     const Edit &e = edits[i];
     out.append(xml, at, e.Start - at);
-    if (e.Written)
-      ParagraphWriter(names, map, *e.Written, story.Anchors()).Write(out);
     at = e.End;
+    if (e.Written) {
+      at = printing == ParagraphPrinting::SpliceWherePossible ? splicer.Write(e.Start, *e.Written, out)
+                                                               : std::string::npos;
+      if (at == std::string::npos) {
+        at = ElementEnd(xml, e.Start);
+        ParagraphWriter(names, map, *e.Written, story.Anchors()).Write(out);
+      } else if (spliced) {
+        ++*spliced;
+      }
+    }
   }
   out.append(xml, at, std::string::npos);
   return out;

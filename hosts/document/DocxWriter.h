@@ -22,9 +22,15 @@
 
 namespace document {
 
-// The main part Xml (as read) with the story's changed paragraphs written anew.
-std::string WriteMainPart(const std::string &xml, const WordNames &names, const DocxMap &map,
-                          const Story &story);
+// How a changed paragraph is written: printed anew from the parsed part, or (where that gives
+// the same bytes, see DocxSplice.h) as its original bytes with the changed runs' text spliced in.
+enum class ParagraphPrinting { SpliceWherePossible, PrintAnew };
+
+// The main part Xml (as read) with the story's changed paragraphs written anew; Spliced, when
+// given, counts the paragraphs written by splicing.
+std::string WriteMainPart(const std::string &xml, const WordNames &names, const DocxMap &map, const Story &story,
+                          ParagraphPrinting printing = ParagraphPrinting::SpliceWherePossible,
+                          std::size_t *spliced = nullptr);
 // The end (past the closing tag) of the element that begins at Start in well-formed XML.
 std::size_t ElementEnd(const std::string &xml, std::size_t start);
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <stdexcept>
 
 using namespace document;
@@ -472,5 +473,90 @@ TEST(DocxFile, SavedXmlOfEditedAndUneditedParagraphs) {
     const std::string saved = file.PackageWith(d.GetStory());
     EXPECT_EQ(MainXml(saved), MainPart(c.Expected)) << c.Edit;
     EXPECT_EQ(PackageProblems(saved), "") << c.Edit;
+  }
+}
+
+// A changed paragraph written from its original bytes with the new text spliced in must be
+// byte for byte what printing it anew gives. Every paragraph of every fixture is edited at its
+// start, middle and end (text with characters to escape and beyond ASCII); both writers must
+// agree, and the quick one must have been taken for some.
+TEST(DocxFile, SplicedParagraphsAreWhatPrintingAnewGives) {
+  struct Case {
+    const char *Where;
+    std::function<std::size_t(std::size_t)> Offset; // in a paragraph of that many characters
+  };
+  const Case cases[] = {{"at the start", [](std::size_t) { return std::size_t{0}; }},
+                        {"in the middle", [](std::size_t n) { return n / 2; }},
+                        {"at the end", [](std::size_t n) { return n; }}};
+  // Each fixture as it is (its empty elements are written as pairs of tags, which the printer
+  // writes otherwise, so few of its paragraphs can be spliced) and with those written short.
+  std::vector<std::pair<std::string, std::string>> packages;
+  for (const char *name : Fixtures) {
+    const std::string bytes = ReadWholeFile(DocumentFixture(name));
+    packages.emplace_back(name, bytes);
+    const std::regex emptyPair("<([^<>/ ]+)([^<>]*)></\\1>");
+    const std::string shortened = std::regex_replace(MainXml(bytes), emptyPair, "<$1$2/>");
+    packages.emplace_back(std::string(name) + " (empty elements short)",
+                          ZipPackage(name, bytes).WithReplaced({{"word/document.xml", shortened}}));
+  }
+  for (std::size_t k = 0; k < packages.size(); ++k) {
+    const std::string &name = packages[k].first;
+    for (const Case &c : cases) {
+      DocxFile file(name, packages[k].second);
+      Document d(file.ReadStory());
+      const std::size_t paragraphs = d.GetStory().Paragraphs().size();
+      for (std::size_t i = paragraphs; i-- > 0;) { // from the end: positions before stay put
+        const Paragraph &p = d.GetStory().Paragraphs()[i];
+        if (!p.Live || p.Text.empty())
+          continue;
+        const std::size_t at = d.GetStory().StartOf(i) + c.Offset(p.Text.size());
+        d.Select(at, at);
+        d.InsertAfter(" (\xE2\x82\xAC 1 <2> & 3)");
+      }
+      std::size_t spliced = 0, printed = 0;
+      const std::string quick = file.MainXmlWith(d.GetStory(), ParagraphPrinting::SpliceWherePossible, &spliced);
+      EXPECT_EQ(quick, file.MainXmlWith(d.GetStory(), ParagraphPrinting::PrintAnew, &printed)) << name << " " << c.Where;
+      if (k % 2 == 1) {
+        EXPECT_GT(spliced, 0u) << name << " " << c.Where;
+      }
+      EXPECT_EQ(printed, 0u) << name << " " << c.Where;
+    }
+  }
+}
+
+// Markup the printer would write differently is never spliced: the paragraph is printed anew,
+// and what is spliced matches what printing gives.
+TEST(DocxFile, MarkupWrittenOtherwiseIsPrintedAnew) {
+  struct Case {
+    std::string Paragraph;
+    bool Spliced;
+  };
+  const Case cases[] = {
+      {"<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Price 12</w:t></w:r></w:p>", true},
+      {"<w:p w:rsidR=\"00A1\"><w:r w:rsidR=\"00A2\"><w:t>Price &amp; &lt;12&gt;</w:t></w:r></w:p>", true},
+      {"<w:p> <w:r><w:rPr></w:rPr><w:t>Price 12</w:t></w:r> </w:p>", false},
+      {"<w:p><w:r><w:rPr/><w:t>Price 12</w:t></w:r></w:p>", true},
+      {"<w:p w:rsidR='00A1'><w:r><w:t>Price 12</w:t></w:r></w:p>", false},
+      {"<w:p><w:r ><w:t>Price 12</w:t></w:r></w:p>", false},
+      {"<w:p><w:r><w:t>Price 12</w:t ></w:r></w:p>", false},
+      {"<w:p><w:r><w:t>Price &#49;2</w:t></w:r></w:p>", false},
+      {"<w:p><w:r><w:t>Price &quot;12</w:t></w:r></w:p>", false},
+      {"<w:p><w:r><w:t>Price 12 ></w:t></w:r></w:p>", false},
+      {"<w:p><!-- note --><w:r><w:t>Price 12</w:t></w:r></w:p>", false},
+      {"<w:p><w:r><w:t>Price\t12</w:t></w:r></w:p>", false},
+      {"<w:p><w:pPr><w:jc w:val=\"a&gt;b\"/></w:pPr><w:r><w:t>Price 12</w:t></w:r></w:p>", false},
+      {"<w:p><w:r><w:t>Price</w:t><w:tab/><w:t>12</w:t></w:r></w:p>", false},
+      {"<w:p><w:r><w:t>Price 12</w:t><w:lastRenderedPageBreak/></w:r></w:p>", false},
+      {"<w:p><w:hyperlink w:anchor=\"x\"><w:r><w:t>Price 12</w:t></w:r></w:hyperlink></w:p>", true},
+  };
+  for (const Case &c : cases) {
+    DocxFile file("made.docx", MakeDocx(c.Paragraph));
+    Document d(file.ReadStory());
+    d.Select(6, 6);
+    d.InsertAfter("\xC3\xA4<&>");
+    std::size_t spliced = 0;
+    const std::string quick = file.MainXmlWith(d.GetStory(), ParagraphPrinting::SpliceWherePossible, &spliced);
+    EXPECT_EQ(quick, file.MainXmlWith(d.GetStory(), ParagraphPrinting::PrintAnew)) << c.Paragraph;
+    EXPECT_EQ(spliced, c.Spliced ? 1u : 0u) << c.Paragraph;
   }
 }
