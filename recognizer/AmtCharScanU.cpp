@@ -47,7 +47,10 @@ __attribute__((noinline)) bool WideBlocks() {
 // Copies ASCII from in[at] to out[count] thirty-two bytes at a time, and the accented Latin
 // letters between (TakeLatin), as far as the blocks go; at and count move on together.
 __attribute__((target("avx2"))) void CopyAscii32(const char *in, std::size_t size, std::uint8_t *out,
-                                                 std::size_t &at, std::size_t &count) {
+                                                 std::size_t &atRef, std::size_t &countRef) {
+  // In locals: a store through out may alias any byte, the caller's at and count too, which would
+  // be stored and loaded again around every block.
+  std::size_t at = atRef, count = countRef;
   while (at + 32 <= size) {
     const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + at));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + count), block); // written over from a wider byte on
@@ -61,15 +64,18 @@ __attribute__((target("avx2"))) void CopyAscii32(const char *in, std::size_t siz
     at += ascii;
     count += ascii;
     if (!TakeLatin(in, size, out, at, count))
-      return; // anything else is read one character at a time
+      break; // anything else is read one character at a time
   }
+  atRef = at;
+  countRef = count;
 }
 
 // AmtFindStarter over blocks of thirty-two; each byte's follower is read as it is (a second load
 // one byte on), so a block's last place needs no guess. True with pos at a place to look at;
 // false with pos where fewer than thirty-two bytes are left.
-__attribute__((target("avx2"), noinline)) bool FindStarter32(const std::uint8_t *bytes, int &pos, int last,
+__attribute__((target("avx2"), noinline)) bool FindStarter32(const std::uint8_t *bytes, int &posRef, int last,
                                                    const TAmtStarters &starters) {
+  int pos = posRef; // in a register, not stored back at every block
   const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
   const __m256i s[6] = {_mm256_set1_epi8(static_cast<char>(starters[0])), _mm256_set1_epi8(static_cast<char>(starters[1])),
                         _mm256_set1_epi8(static_cast<char>(starters[2])), _mm256_set1_epi8(static_cast<char>(starters[3])),
@@ -88,10 +94,11 @@ __attribute__((target("avx2"), noinline)) bool FindStarter32(const std::uint8_t 
     const __m256i hit =
         _mm256_or_si256(_mm256_or_si256(VX_AMT_DIGITS(block), skips), _mm256_and_si256(signOrSep, goesOn));
     if (const int mask = _mm256_movemask_epi8(hit); mask != 0) {
-      pos += __builtin_ctz(static_cast<unsigned>(mask));
+      posRef = pos + __builtin_ctz(static_cast<unsigned>(mask));
       return true;
     }
   }
+  posRef = pos;
   return false;
 #undef VX_AMT_DIGITS
 #undef VX_AMT_EITHER
