@@ -165,8 +165,7 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, IMemberTarget &target, DISPID mem
       return code;
     // The caller takes the error information through the exception record instead.
     auto info = GetErrorInfo();
-    excepInfo->Source = info->Source;
-    excepInfo->Description = info->Description;
+    excepInfo->Texts = std::make_unique<TExcepTexts>(TExcepTexts{info->Source, info->Description, {}});
     excepInfo->HelpContext = info->HelpContext;
     excepInfo->SCode = code;
     SetErrorInfo(std::move(info));

@@ -145,6 +145,54 @@ TEST_F(OleObjectTest, AMembersExceptionReachesTheCallerWithItsSource) {
 
 namespace {
 
+// Fails every call with DISP_E_EXCEPTION, filling the record as a server of its own making
+// would: with or without texts, and with a help file, which this platform's servers never give.
+class TForeignFailure : public TFinderObject {
+public:
+  explicit TForeignFailure(std::optional<TExcepTexts> texts) : Texts(std::move(texts)) {}
+  HRESULT Invoke(DISPID, const IID &, LCID, std::uint16_t, DISPPARAMS *, TVariant *, EXCEPINFO *excepInfo,
+                 unsigned *) override {
+    if (Texts)
+      excepInfo->Texts = std::make_unique<TExcepTexts>(*Texts);
+    excepInfo->HelpContext = 41;
+    excepInfo->SCode = E_INVALIDARG;
+    return DISP_E_EXCEPTION;
+  }
+  std::optional<TExcepTexts> Texts;
+};
+
+} // namespace
+
+TEST(OleObjectForeignFailure, TheRecordOfAnyServerReachesTheCallerAsGiven) {
+  struct Case {
+    const char *Title;
+    std::optional<TExcepTexts> Texts;
+    std::string Message; // without a description the caller reads the code's own message
+  };
+  const Case cases[] = {
+      {"every text", TExcepTexts{"Ledger", "The period is closed", "ledger.hlp"}, "The period is closed"},
+      {"a description only", TExcepTexts{"", "Out of range", ""}, "Out of range"},
+      {"no texts at all", std::nullopt, SysErrorMessage(E_INVALIDARG)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Title);
+    TOleObject object{TComPtr<IDispatch>(MakeComObject<TForeignFailure>(c.Texts).Get())};
+    const TExcepTexts expected = c.Texts.value_or(TExcepTexts{});
+    try {
+      object.Call("Execute", {"IR£"});
+      ADD_FAILURE() << "no error raised";
+    } catch (const EOleException &e) {
+      EXPECT_EQ(e.Message(), c.Message);
+      EXPECT_EQ(e.Source(), expected.Source);
+      EXPECT_EQ(e.HelpFile(), expected.HelpFile);
+      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(E_INVALIDARG));
+      EXPECT_EQ(e.HelpContext(), 41);
+    }
+  }
+}
+
+namespace {
+
 // Counts the name look-ups that reach the object.
 class TCountingDispatch : public TFinderObject {
 public:
