@@ -77,6 +77,13 @@ TEST_F(OleObjectTest, RefusedCallsRaiseTheirCodes) {
          Object.Call("Execute", {"a", true, std::int32_t(0), "b", "c"});
        },
        DISP_E_BADPARAMCOUNT},
+      {"an argument to a property that takes none",
+       [&] {
+         const std::vector<TVariant> index{std::int32_t(1)};
+         Object.Get("Count", index);
+       },
+       DISP_E_BADPARAMCOUNT},
+      {"an argument to a method that takes none", [&] { Object.Call("Fail", {"a"}); }, DISP_E_BADPARAMCOUNT},
       {"same parameter twice",
        [&] {
          Object.Call("Execute", {"a"}, {{"FindText", "b"}});
