@@ -3,6 +3,7 @@
 #include "com/ErrorInfo.h"
 #include "com/OleErrors.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -19,7 +20,7 @@ public:
       FHeap.assign(n, NoSlot);
       FSlots = FHeap.data();
     } else {
-      FInline.fill(NoSlot);
+      std::fill_n(FInline.data(), n, NoSlot);
     }
   }
   ArgumentSlots(const ArgumentSlots &) = delete;
@@ -145,13 +146,16 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, IMemberTarget &target, DISPID mem
   if (given.ArgCount < given.NamedArgCount || (given.ArgCount > 0 && !given.Args) ||
       (given.NamedArgCount > 0 && !given.NamedArgs))
     return E_POINTER;
-  ArgumentSlots slots(m->ArgCount());
   TMemberArgs args; // a member that calls another object while it runs leaves these alone
-  HRESULT hr = MapArguments(*m, given, slots, argErr);
-  if (Succeeded(hr))
-    hr = CollectArguments(*m, given, slots, args, argErr);
-  if (Failed(hr))
-    return hr;
+  // Most calls read a property that takes no parameters, and pass nothing: nothing to place.
+  if (!m->Params.empty() || given.ArgCount > 0) {
+    ArgumentSlots slots(m->ArgCount());
+    HRESULT hr = MapArguments(*m, given, slots, argErr);
+    if (Succeeded(hr))
+      hr = CollectArguments(*m, given, slots, args, argErr);
+    if (Failed(hr))
+      return hr;
+  }
   try {
     TVariant value = target.CallMember(*m, args);
     if (result && Returns(*m))
@@ -165,8 +169,7 @@ HRESULT DispInvoke(const TInterfaceDesc &desc, IMemberTarget &target, DISPID mem
       return code;
     // The caller takes the error information through the exception record instead.
     auto info = GetErrorInfo();
-    excepInfo->Source = info->Source;
-    excepInfo->Description = info->Description;
+    excepInfo->Texts = std::make_unique<TExcepTexts>(TExcepTexts{info->Source, info->Description, {}});
     excepInfo->HelpContext = info->HelpContext;
     excepInfo->SCode = code;
     SetErrorInfo(std::move(info));

@@ -8,6 +8,7 @@
 #include "com/HResult.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TVariant;
@@ -36,12 +37,19 @@ struct DISPPARAMS {
   unsigned NamedArgCount = 0;
 };
 
-// What a member that failed with DISP_E_EXCEPTION tells its caller.
-struct EXCEPINFO {
-  std::uint16_t Code = 0;
+// The texts of a member's failure.
+struct TExcepTexts {
   std::string Source;
   std::string Description;
   std::string HelpFile;
+};
+
+// What a member that failed with DISP_E_EXCEPTION tells its caller. Every late-bound call hands
+// one over and nearly all of them succeed, so the texts are made only by a member that fails;
+// a failure that gives none leaves Texts empty.
+struct EXCEPINFO {
+  std::uint16_t Code = 0;
+  std::unique_ptr<TExcepTexts> Texts;
   std::uint32_t HelpContext = 0;
   HRESULT SCode = S_OK;
 };

@@ -149,9 +149,11 @@ TVariant TOleObject::Invoke(std::size_t member, std::uint16_t flags, std::span<c
   unsigned argErr = 0;
   const HRESULT hr =
       FDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, &excep, &argErr);
-  if (hr == DISP_E_EXCEPTION)
-    throw EOleException(excep.Description, excep.SCode, excep.Source, excep.HelpFile,
+  if (hr == DISP_E_EXCEPTION) {
+    const TExcepTexts texts = excep.Texts ? std::move(*excep.Texts) : TExcepTexts{};
+    throw EOleException(texts.Description, excep.SCode, texts.Source, texts.HelpFile,
                         static_cast<int>(excep.HelpContext));
+  }
   if (Failed(hr))
     throw EOleSysError(hr);
   return result;

@@ -77,6 +77,13 @@ TEST_F(OleObjectTest, RefusedCallsRaiseTheirCodes) {
          Object.Call("Execute", {"a", true, std::int32_t(0), "b", "c"});
        },
        DISP_E_BADPARAMCOUNT},
+      {"an argument to a property that takes none",
+       [&] {
+         const std::vector<TVariant> index{std::int32_t(1)};
+         Object.Get("Count", index);
+       },
+       DISP_E_BADPARAMCOUNT},
+      {"an argument to a method that takes none", [&] { Object.Call("Fail", {"a"}); }, DISP_E_BADPARAMCOUNT},
       {"same parameter twice",
        [&] {
          Object.Call("Execute", {"a"}, {{"FindText", "b"}});
@@ -140,6 +147,54 @@ TEST_F(OleObjectTest, AMembersExceptionReachesTheCallerWithItsSource) {
     EXPECT_EQ(info->Source, "Find");
     EXPECT_EQ(info->HelpContext, static_cast<std::uint32_t>(c.HelpContext));
     EXPECT_FALSE(GetErrorInfo().has_value());
+  }
+}
+
+namespace {
+
+// Fails every call with DISP_E_EXCEPTION, filling the record as a server of its own making
+// would: with or without texts, and with a help file, which this platform's servers never give.
+class TForeignFailure : public TFinderObject {
+public:
+  explicit TForeignFailure(std::optional<TExcepTexts> texts) : Texts(std::move(texts)) {}
+  HRESULT Invoke(DISPID, const IID &, LCID, std::uint16_t, DISPPARAMS *, TVariant *, EXCEPINFO *excepInfo,
+                 unsigned *) override {
+    if (Texts)
+      excepInfo->Texts = std::make_unique<TExcepTexts>(*Texts);
+    excepInfo->HelpContext = 41;
+    excepInfo->SCode = E_INVALIDARG;
+    return DISP_E_EXCEPTION;
+  }
+  std::optional<TExcepTexts> Texts;
+};
+
+} // namespace
+
+TEST(OleObjectForeignFailure, TheRecordOfAnyServerReachesTheCallerAsGiven) {
+  struct Case {
+    const char *Title;
+    std::optional<TExcepTexts> Texts;
+    std::string Message; // without a description the caller reads the code's own message
+  };
+  const Case cases[] = {
+      {"every text", TExcepTexts{"Ledger", "The period is closed", "ledger.hlp"}, "The period is closed"},
+      {"a description only", TExcepTexts{"", "Out of range", ""}, "Out of range"},
+      {"no texts at all", std::nullopt, SysErrorMessage(E_INVALIDARG)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Title);
+    TOleObject object{TComPtr<IDispatch>(MakeComObject<TForeignFailure>(c.Texts).Get())};
+    const TExcepTexts expected = c.Texts.value_or(TExcepTexts{});
+    try {
+      object.Call("Execute", {"IR£"});
+      ADD_FAILURE() << "no error raised";
+    } catch (const EOleException &e) {
+      EXPECT_EQ(e.Message(), c.Message);
+      EXPECT_EQ(e.Source(), expected.Source);
+      EXPECT_EQ(e.HelpFile(), expected.HelpFile);
+      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(E_INVALIDARG));
+      EXPECT_EQ(e.HelpContext(), 41);
+    }
   }
 }
 
