@@ -6,6 +6,8 @@ void ParagraphIndex::Reset(const std::vector<std::size_t> &lengths, const std::v
   FHit = Hit{};
   FLength = lengths;
   FLine = lines;
+  FTotal = 0;
+  FLines = 0;
   std::size_t n = lengths.size();
   FLengthTree.assign(n + 1, 0);
   FLineTree.assign(n + 1, 0);
@@ -13,6 +15,8 @@ void ParagraphIndex::Reset(const std::vector<std::size_t> &lengths, const std::v
   for (std::size_t i = 1; i <= n; ++i) {
     FLengthTree[i] += static_cast<long long>(lengths[i - 1]);
     FLineTree[i] += lines[i - 1] ? 1 : 0;
+    FTotal += lengths[i - 1];
+    FLines += lines[i - 1] ? 1 : 0;
     std::size_t parent = i + (i & (~i + 1));
     if (parent <= n) {
       FLengthTree[parent] += FLengthTree[i];
@@ -26,6 +30,7 @@ void ParagraphIndex::SetLength(std::size_t i, std::size_t length) {
     return;
   FHit = Hit{};
   Add(FLengthTree, i, static_cast<long long>(length) - static_cast<long long>(FLength[i]));
+  FTotal = FTotal - FLength[i] + length;
   FLength[i] = length;
 }
 
@@ -41,6 +46,7 @@ void ParagraphIndex::SetLine(std::size_t i, bool line) {
   if (FLine[i] == line)
     return;
   Add(FLineTree, i, line ? 1 : -1);
+  FLines = line ? FLines + 1 : FLines - 1;
   FLine[i] = line;
 }
 

@@ -18,9 +18,9 @@ public:
   void SetLine(std::size_t i, bool line);
 
   std::size_t Start(std::size_t i) const { return i == FHit.Para && FHit.Valid ? FHit.Start : Prefix(FLengthTree, i); }
-  std::size_t Total() const { return Prefix(FLengthTree, Count()); }
+  std::size_t Total() const { return FTotal; }
   std::size_t LinesBefore(std::size_t i) const { return Prefix(FLineTree, i); }
-  std::size_t Lines() const { return LinesBefore(Count()); }
+  std::size_t Lines() const { return FLines; }
   // The paragraph holding position pos (< Total()).
   std::size_t AtPosition(std::size_t pos) const;
   // The paragraph of line n, counted from 0 (< Lines()).
@@ -44,6 +44,9 @@ private:
   std::vector<std::size_t> FLength;
   std::vector<bool> FLine;
   Tree FLengthTree, FLineTree;
+  // The sums of all lengths and lines, kept as they change: a selection is clamped to the
+  // document's end on every call, which would otherwise walk the tree each time.
+  std::size_t FTotal = 0, FLines = 0;
 };
 
 } // namespace document

@@ -47,16 +47,18 @@ bool SentenceBeginsAt(std::u32string_view text, std::size_t k) {
   return IsTerminator(text[j]);
 }
 
+// A sentence begins only after a blank: the scans below test that in the loop itself, and ask the
+// whole question only there.
 std::size_t SentenceStart(std::u32string_view text, std::size_t i) {
   for (std::size_t k = i < text.size() ? i : text.size(); k > 0; --k)
-    if (SentenceBeginsAt(text, k))
+    if (IsBlank(text[k - 1]) && SentenceBeginsAt(text, k))
       return k;
   return 0;
 }
 
 std::size_t SentenceEnd(std::u32string_view text, std::size_t i) {
   for (std::size_t k = i + 1; k < text.size(); ++k)
-    if (SentenceBeginsAt(text, k))
+    if (IsBlank(text[k - 1]) && SentenceBeginsAt(text, k))
       return k;
   return text.size();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -23,8 +24,9 @@ std::size_t HashOf(std::string_view name, std::span<const TNamedArg> named) {
 }
 
 // A caller mostly spells a name as it did the first time: the byte comparison settles that.
-bool SameName(std::string_view cached, std::string_view name) {
-  return cached.size() == name.size() && (cached == name || SameText(cached, name));
+inline bool SameName(std::string_view cached, std::string_view name) {
+  return cached.size() == name.size() &&
+         (std::memcmp(cached.data(), name.data(), name.size()) == 0 || SameText(cached, name));
 }
 
 // Whether names holds exactly name and the named arguments' names, in order.
@@ -89,11 +91,19 @@ TOleObject::TOleObject(const TVariant &value) : TOleObject(value.AsDispatch()) {
 
 std::size_t TOleObject::Ids(std::string_view name, std::span<const TNamedArg> named) const {
   const std::size_t hash = HashOf(name, named);
-  auto &members = FCache->Members;
   const auto &hashes = FCache->Hashes;
-  for (std::size_t i = 0; i < hashes.size(); ++i)
-    if (hashes[i] == hash && SameNames(members[i].Names, name, named))
-      return i;
+  const std::size_t *const first = hashes.data();
+  const std::size_t *const last = first + hashes.size();
+  for (const std::size_t *h = first; h != last; ++h)
+    if (*h == hash && SameNames(FCache->Members[static_cast<std::size_t>(h - first)].Names, name, named))
+      return static_cast<std::size_t>(h - first);
+  return AddMember(name, named, hash);
+}
+
+// Kept out of the lookup above, which runs on every call: a name is looked up on the object only
+// the first time, and the work of that keeps registers the lookup would otherwise save each time.
+[[gnu::noinline]] std::size_t TOleObject::AddMember(std::string_view name, std::span<const TNamedArg> named,
+                                                    std::size_t hash) const {
   std::vector<std::string> names{std::string(name)};
   for (const auto &n : named)
     names.push_back(n.Name);
@@ -106,6 +116,7 @@ std::size_t TOleObject::Ids(std::string_view name, std::span<const TNamedArg> na
   entry.Hash = hash;
   entry.Names = std::move(names);
   entry.Ids = std::move(ids);
+  auto &members = FCache->Members;
   members.push_back(std::move(entry));
   FCache->Hashes.push_back(hash);
   return members.size() - 1;
