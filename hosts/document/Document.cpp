@@ -139,11 +139,14 @@ std::string Document::Text() const {
 std::optional<TextRange> Document::FindInText(const std::u32string &needle, bool matchCase, bool forward,
                                               std::size_t from, std::size_t limit) const {
   const std::size_t n = needle.size();
-  // The first character is tested alone, by its own value before it is folded: most places fail there.
+  // The first character is tested alone, by its own value before it is folded: most places fail
+  // there. Ignoring case, an ASCII character can only begin a match as that character or its
+  // capital, so only the others are folded.
   const char32_t first = needle[0];
+  const char32_t capital = !matchCase && first >= U'a' && first <= U'z' ? first - 32 : first;
   auto matchesAt = [&](std::u32string_view text, std::size_t at) {
     const char32_t c = text[at];
-    if (c != first && (matchCase || Folded(c) != first))
+    if (c != first && c != capital && (matchCase || c < 0x80 || FoldCase(c) != first))
       return false;
     for (std::size_t k = 1; k < n; ++k)
       if ((matchCase ? text[at + k] : Folded(text[at + k])) != needle[k])
@@ -155,14 +158,21 @@ std::optional<TextRange> Document::FindInText(const std::u32string &needle, bool
                      [&](std::u32string_view text, std::size_t a, std::size_t b, std::size_t base) {
                        if (b - a < n)
                          return true;
-                       for (std::size_t k = 0; k + n <= b - a; ++k) {
-                         const std::size_t at = forward ? a + k : b - n - k;
-                         if (matchesAt(text, at)) {
-                           found = TextRange{base + at, base + at + n};
-                           return false;
-                         }
+                       // One loop per direction keeps the choice out of the scan of every place.
+                       std::size_t at = forward ? a : b - n;
+                       if (forward) {
+                         while (at + n <= b && !matchesAt(text, at))
+                           ++at;
+                         if (at + n > b)
+                           return true;
+                       } else {
+                         while (at > a && !matchesAt(text, at))
+                           --at;
+                         if (!matchesAt(text, at))
+                           return true;
                        }
-                       return true;
+                       found = TextRange{base + at, base + at + n};
+                       return false;
                      });
   return found;
 }
