@@ -2,7 +2,9 @@
 // its relationships, so the fuzzer works on the markup rather than on compressed bytes. Any input
 // must load or be refused with EDocumentError; a loaded document, edited as the add-in edits it
 // (find, append, superscript, font, replace, delete across paragraphs), must save to a package
-// that reads back to the edited text, and undoing every edit must save the part unchanged.
+// that reads back to the edited text, and undoing every edit must save the part unchanged. Text
+// typed inside runs, the common edit, must write the same part whether the changed paragraphs are
+// spliced into their original bytes or printed anew.
 #include "document/Document.h"
 #include "document/DocumentError.h"
 #include "document/DocxFile.h"
@@ -49,6 +51,27 @@ void Edit(document::Document &d) {
   d.EndAction();
 }
 
+// Types into every paragraph that has text, from the last one back, so no earlier position moves.
+void TypeIntoParagraphs(document::Document &d) {
+  const auto &paragraphs = d.GetStory().Paragraphs();
+  for (std::size_t i = paragraphs.size(); i-- > 0;) {
+    if (!paragraphs[i].Live || paragraphs[i].Text.empty())
+      continue;
+    const std::size_t at = d.GetStory().StartOf(i) + paragraphs[i].Text.size() / 2;
+    d.Select(at, at);
+    d.InsertAfter(" (\xE2\x82\xAC 1 <2> & 3)");
+  }
+}
+
+void CheckSplicing(const std::string &package) {
+  document::DocxFile file("fuzz.docx", package);
+  document::Document d(file.ReadStory());
+  TypeIntoParagraphs(d);
+  if (file.MainXmlWith(d.GetStory(), document::ParagraphPrinting::SpliceWherePossible) !=
+      file.MainXmlWith(d.GetStory(), document::ParagraphPrinting::PrintAnew))
+    std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -60,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   } catch (const document::EDocumentError &) {
     return 0; // a refused file is a correct answer
   }
+  CheckSplicing(package);
   document::Document d(file->ReadStory());
   Edit(d);
   std::string text = d.TextOf({0, d.GetStory().Size()});
