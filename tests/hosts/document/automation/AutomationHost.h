@@ -11,6 +11,11 @@ struct AutomationHost {
   explicit AutomationHost(const std::string &text)
       : Doc(MakeStory(text)), Link(document::DocumentLink::Make(Doc)),
         App(document::NewApplicationObject(Link)) {}
+  // Closes the document as its window does, so that objects an add-in still holds answer with an
+  // error instead of reaching the freed document.
+  ~AutomationHost() { Link->Close(); }
+  AutomationHost(const AutomationHost &) = delete;
+  AutomationHost &operator=(const AutomationHost &) = delete;
 
   // App.Selection, fetched anew as the add-in does for every call.
   TOleObject Sel() const { return App.Object("Selection"); }
