@@ -139,6 +139,7 @@ TfNumisel::TfNumisel(QWidget *parent)
 }
 
 TfNumisel::~TfNumisel() {
+  DisconnectControls(*this);
   if (FActivateHooked && TApplication::Current())
     TApplication::Current()->OnActivate = nullptr;
   if (dmEuro)

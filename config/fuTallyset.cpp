@@ -79,6 +79,7 @@ TfTallyset::TfTallyset(QWidget *parent)
 }
 
 TfTallyset::~TfTallyset() {
+  DisconnectControls(*this);
   // The grid is a Qt child and outlives this object's members: it lets go of the source first.
   DBGrid1->SetDataSource(nullptr);
   if (dm) {

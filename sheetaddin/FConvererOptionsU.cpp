@@ -1,6 +1,7 @@
 #include "sheetaddin/FConvererOptionsU.h"
 
 #include "sheetaddin/AddinQuestions.h"
+#include "qt/Application.h"
 #include "qt/DBControls.h"
 #include "sysutils/Exceptions.h"
 #include "sysutils/FloatParse.h"
@@ -80,7 +81,9 @@ void TFConvererOptions::FormKeyDown(int, Qt::KeyboardModifiers) {}
 
 void TFConvererOptions::FormKeyPress(char32_t &) {}
 
-TFConvererOptions::~TFConvererOptions() = default;
+TFConvererOptions::~TFConvererOptions() {
+  DisconnectControls(*this);
+}
 
 void TFConvererOptions::CreateControls() {
   btnMode = MakeButton<QToolButton>(this, QStringLiteral("&Mode"), {4, 4, 50, 22});

@@ -62,6 +62,7 @@ TfNumisel::TfNumisel(QWidget *owner)
 }
 
 TfNumisel::~TfNumisel() {
+  DisconnectControls(*this);
   Timer1->stop();
   if (DataModule)
     DataModule->OnSettings = nullptr;

@@ -65,6 +65,11 @@ TApplication &Application() {
   return *implicit;
 }
 
+void DisconnectControls(QObject &form) {
+  for (QObject *control : form.findChildren<QObject *>())
+    QObject::disconnect(control, nullptr, &form, nullptr);
+}
+
 void TApplication::SetTitle(const std::string &title) {
   // Kept to ourselves, not given to Qt as the display name: the window system would add it to
   // every window and message box title, which must read as the product gives them.

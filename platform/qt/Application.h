@@ -70,6 +70,12 @@ private:
 
 TApplication &Application();
 
+// Disconnects every signal of form's controls from form. A form calls it first in its destructor:
+// Qt takes the controls down only after the form's own members are gone, and the control that
+// has the focus still reports losing it then (an editable list reports the item typed as
+// chosen), which would run a handler on a half-destroyed form.
+void DisconnectControls(QObject &form);
+
 // A slot that runs handler through the application's guard: connect(button, &QPushButton::clicked,
 // form, Guarded([this] { btnFlipClick(); })).
 template <class F> auto Guarded(F handler) {

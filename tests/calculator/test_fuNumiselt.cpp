@@ -247,6 +247,22 @@ TEST_F(CalculatorWindow, OnlyDigitsSeparatorsAndEditingKeysReachTheAmount) {
   EXPECT_EQ("9", Str(Form->cbbDecimals->currentText()));
 }
 
+// Closing the window while the user is still in the decimals box: the box gives up the focus as
+// the window is taken down and reports the item typed as chosen. No handler may run by then: the window's
+// engine is already gone, and the clipboard must keep what the user last copied.
+TEST_F(CalculatorWindow, ClosingWhileTypingInTheDecimalsRunsNoHandler) {
+  Start();
+  TypeAmount("100");
+  LeaveAmount();
+  TypeDecimals("6"); // one of the box's items: leaving the box chooses it
+  ASSERT_EQ("126.973808", Ui.Clipboard);
+  Ui.Clipboard = "kept";
+  const int writes = Ui.ClipboardWrites;
+  Form.reset();
+  EXPECT_EQ("kept", Ui.Clipboard);
+  EXPECT_EQ(writes, Ui.ClipboardWrites);
+}
+
 // Pasted text passes the amount's key filter as typed text does: what could not be typed is left
 // out, and a paste with nothing left changes nothing.
 TEST_F(CalculatorWindow, PastedTextKeepsOnlyWhatCouldBeTyped) {
