@@ -71,6 +71,12 @@ protected:
   int SkipsFrom(int pos);
   // The scan has read to pos: FSkipsRead counts the skip characters right of it.
   void ReadTo(int pos);
+  // The scan passed over [from, to) in bulk, which holds no skip character: where the skip
+  // characters are noted down to already reaches it, they count as noted down to from.
+  void PassedWithoutSkips(int from, int to) {
+    if (FNotedDownTo <= to && from < FNotedDownTo)
+      FNotedDownTo = from;
+  }
   // The skip characters from readTo on, which may lie far toward the start (a grouped run read
   // once and looked up since): looked for rather than walked to.
   int SkipsFromFar(int readTo) const;

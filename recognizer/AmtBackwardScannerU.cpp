@@ -425,7 +425,8 @@ bool TAmtBackwardScanner::FindNext(TAmtParser &parser) {
     const int to = SkipHopeless(parser.CurrentPos);
     if (to != parser.CurrentPos) {
       // As if the attempt after each of these characters had been made and had failed; they
-      // hold no skip character.
+      // hold no skip character, so they are not looked at again for one.
+      PassedWithoutSkips(to, parser.CurrentPos);
       parser.StartPos = to + 1;
       parser.CurrentPos = to;
       parser.SkippedInAttempt = 0;

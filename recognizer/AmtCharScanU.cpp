@@ -36,6 +36,10 @@ inline bool TakeLatin(const char *in, std::size_t size, std::uint8_t *out, std::
 // them up: a sentence's few dozen characters are read sixteen at a time.
 constexpr std::size_t WideFrom = 128;
 
+// How far ahead of the blocks being read the long passes ask for the text: the processor's own
+// prefetching leaves them waiting on loads of a long text (a fifth of the narrowing's time).
+constexpr std::size_t ReadAhead = 512;
+
 __attribute__((noinline)) bool WideBlocks() {
   static const bool wide = [] {
     __builtin_cpu_init();
@@ -52,6 +56,8 @@ __attribute__((target("avx2"))) void CopyAscii32(const char *in, std::size_t siz
   // be stored and loaded again around every block.
   std::size_t at = atRef, count = countRef;
   while (at + 32 <= size) {
+    if (at + ReadAhead < size)
+      _mm_prefetch(in + at + ReadAhead, _MM_HINT_T0);
     const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + at));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + count), block); // written over from a wider byte on
     const auto high = static_cast<unsigned>(_mm256_movemask_epi8(block));
@@ -85,6 +91,8 @@ __attribute__((target("avx2"), noinline)) bool FindStarter32(const std::uint8_t 
   _mm256_cmpeq_epi8(_mm256_min_epu8(_mm256_sub_epi8(block, zero), nine), _mm256_sub_epi8(block, zero))
 #define VX_AMT_EITHER(block, a, b) _mm256_or_si256(_mm256_cmpeq_epi8(block, a), _mm256_cmpeq_epi8(block, b))
   for (; pos + 31 <= last; pos += 32) { // bytes[pos + 32] is at most bytes[last + 1]
+    if (pos + static_cast<int>(ReadAhead) < last)
+      _mm_prefetch(reinterpret_cast<const char *>(bytes + pos + ReadAhead), _MM_HINT_T0);
     const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + pos));
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + pos + 1));
     const __m256i skips = VX_AMT_EITHER(block, s[4], s[5]);

@@ -6,6 +6,7 @@
 // positions with the skip characters taken out come out as the parser counts them.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,11 @@ protected:
     const std::size_t count = formats.size();
     if (parser.Formats.size() != count)
       return false;
-    const std::unique_ptr<TAmtFormat> *theirs = parser.Formats.data();
-    TAmtFormat *const *mine = formats.data();
-    // The list is nearly always the same: every pair is compared, without a branch each, so the
-    // compiler can compare several at once.
-    std::uintptr_t differ = 0;
-    for (std::size_t i = 0; i < count; ++i)
-      differ |= reinterpret_cast<std::uintptr_t>(theirs[i].get()) ^ reinterpret_cast<std::uintptr_t>(mine[i]);
-    return differ == 0;
+    // The list is nearly always the same: compared as one block of memory, a format owned by a
+    // pointer and nothing else (equal bytes are equal pointers; a layout that differed would only
+    // ever make the lists look different, and leave the text to the formats).
+    static_assert(sizeof(std::unique_ptr<TAmtFormat>) == sizeof(TAmtFormat *));
+    return count == 0 || std::memcmp(parser.Formats.data(), formats.data(), count * sizeof(TAmtFormat *)) == 0;
   }
 
   // Positions 0 to the text's length + 1; the two ends have no class.

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "sysutils/Encoding.h"
 #include "sysutils/FloatParse.h"
@@ -427,11 +428,18 @@ std::unique_ptr<TOutputFormat> TAmtFmtExponential::MakeOutputFormat(std::uint8_t
   for (; n < count && n < pieces.size() && B(patternFirst + n, pieces[n]); ++n)
     length += pieces[n].size();
   if (n == count) {
-    pattern.reserve(length);
-    pattern = "%s";
-    for (std::size_t i = 0; i < count; ++i)
-      pattern += pieces[i];
-    pattern += "%s";
+    // Sized once and written in place: a piece at a time through the string's appends cost more
+    // than the rest of the output format.
+    pattern.resize(length);
+    char *out = pattern.data();
+    std::memcpy(out, "%s", 2);
+    out += 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!pieces[i].empty()) // an empty piece may have no bytes at all
+        std::memcpy(out, pieces[i].data(), pieces[i].size());
+      out += pieces[i].size();
+    }
+    std::memcpy(out, "%s", 2);
     return format;
   }
   std::u32string between;

@@ -222,7 +222,12 @@ void TAmtParser::StartScan(std::uint8_t ADirection) {
   MatchFormat = nullptr;
   FMatchPending = false;
   ++FTextSerial;
-  ResetFormats();
+  // Elements that hold characters are cleared now. Formats whose elements hold none keep their
+  // state until a scan reads it: the element scan sets every format as it begins, the shortcut
+  // the one it matched; a sentence at a time, setting all eleven on every text cost more than
+  // the narrowing.
+  if (FFormatsFed)
+    ResetFormats();
 }
 
 bool TAmtParser::EndAhead() const {

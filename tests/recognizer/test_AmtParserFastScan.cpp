@@ -40,9 +40,10 @@ std::string Describe(const TOutputFormat &format) {
 }
 
 // asUtf8: the text handed over as UTF-8, which the parser keeps as a byte per character and
-// turns into characters only when the formats are fed.
+// turns into characters only when the formats are fed. readElements false: the elements are not
+// asked for their characters, so a fast scan's match is never handed to them.
 std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &text, std::uint8_t direction,
-                              bool asUtf8 = false) {
+                              bool asUtf8 = false, bool readElements = true) {
   std::vector<TScanResult> results;
   if (asUtf8)
     parser.SetText(std::string_view(U32ToUtf8(text)), direction);
@@ -60,9 +61,11 @@ std::vector<TScanResult> Scan(TAmtNumberParser &parser, const std::u32string &te
     // text until an element is asked for its characters.
     const std::string output = Describe(*format.CreateOutputFormat());
     std::string elements;
-    for (const auto &element : format.Elements)
-      elements += U32ToUtf8(element->Data()) + "|";
-    EXPECT_EQ(format.GetMatchedText(), parser.MatchText);
+    if (readElements) {
+      for (const auto &element : format.Elements)
+        elements += U32ToUtf8(element->Data()) + "|";
+      EXPECT_EQ(format.GetMatchedText(), parser.MatchText);
+    }
     results.push_back({parser.MatchText, parser.MatchPosition, std::string(format.ClassName()), value, output,
                        elements, parser.CurrentPos, parser.SkippedTotal});
   }
@@ -142,6 +145,31 @@ TEST(AmtParserFastScan, FindsWhatThePlainScanFinds) {
   }
   EXPECT_GT(questions, 1000u);
   EXPECT_GT(matches, 40000); // the texts are rich in numbers, so the comparison means something
+}
+
+// One parser that scans text after text, the fast scan and the element scan in turn, its matches'
+// elements read or not: a text set after a fast scan leaves the formats it did not touch as they
+// were, and neither scan may find anything of the text before in them.
+TEST(AmtParserFastScan, OneParserTakingBothScansInTurnFindsWhatThePlainScanFinds) {
+  std::mt19937 random(EnvNumber("VX_FASTSCAN_SEED", 7041));
+  const int rounds = static_cast<int>(EnvNumber("VX_FASTSCAN_ROUNDS", 12000)) / 2;
+  TAmtNumberParser mixed;
+  TAmtNumberParser plain;
+  plain.FastScan = false;
+  std::bernoulli_distribution coin;
+  int switches = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const std::u32string text = RandomText(random);
+    const std::uint8_t direction = coin(random) ? AmtBackward : AmtForward;
+    const bool fastScan = coin(random), readElements = coin(random), asUtf8 = coin(random);
+    switches += fastScan != mixed.FastScan ? 1 : 0;
+    mixed.FastScan = fastScan;
+    const std::vector<TScanResult> expected = Scan(plain, text, direction, false, readElements);
+    ASSERT_EQ(Scan(mixed, text, direction, asUtf8, readElements), expected)
+        << "text \"" << U32ToUtf8(text) << "\" direction " << int(direction) << " fast " << fastScan
+        << " elements read " << readElements << " as UTF-8 " << asUtf8;
+  }
+  EXPECT_GT(switches, rounds / 4);
 }
 
 // A host whose answer to a digit depends on how many questions came before, not on the digit:
