@@ -58,9 +58,11 @@ struct TMemberIndex {
     int Member; // the first member of that name, whose spelling the lookup compares
   };
   std::vector<TById> Ids;     // by Id
-  // Ids' entry of each id from 0 up, -1 for none: ids numbered from 1 in table order, as objects
-  // that describe themselves have, are found by indexing. Empty when the ids are spread wide.
-  std::vector<int> Dense;
+  // The member that answers each id from 0 up called with each combination of the three
+  // DISPATCH_ flags, at id * 8 + (flags & 7), -1 for none: ids numbered from 1 in table order, as
+  // objects that describe themselves have, find their member with one look. Empty when the ids
+  // are spread wide; those are searched in Ids.
+  std::vector<int> ByCall;
   std::vector<TByName> Names; // by Hash
   std::size_t Indexed = 0;    // how many members the index covers; none until Index
 
