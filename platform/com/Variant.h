@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 enum TVarType : std::uint16_t {
   VT_EMPTY = 0,
@@ -41,6 +42,37 @@ public:
   TVariant(const char *value) : TVariant(std::string(value)) {}
   TVariant(IDispatch *value) : FType(VT_DISPATCH), FDispatch(value) {}
   TVariant(TComPtr<IDispatch> value) : FType(VT_DISPATCH), FDispatch(std::move(value)) {}
+  // Only a value that holds a text has one to copy or move: the others pass the text by, which
+  // spares the work of an empty string on every argument and result of a late-bound call.
+  TVariant(const TVariant &other)
+      : FType(other.FType), FInt(other.FInt), FDouble(other.FDouble), FDispatch(other.FDispatch) {
+    if (!other.FText.empty())
+      FText = other.FText;
+  }
+  TVariant(TVariant &&other) noexcept
+      : FType(other.FType), FInt(other.FInt), FDouble(other.FDouble), FDispatch(std::move(other.FDispatch)) {
+    if (!other.FText.empty())
+      FText = std::move(other.FText);
+  }
+  TVariant &operator=(const TVariant &other) {
+    if (!other.FText.empty() || !FText.empty())
+      FText = other.FText;
+    FDispatch = other.FDispatch;
+    FType = other.FType;
+    FInt = other.FInt;
+    FDouble = other.FDouble;
+    return *this;
+  }
+  TVariant &operator=(TVariant &&other) noexcept {
+    if (!other.FText.empty() || !FText.empty())
+      FText = std::move(other.FText);
+    FDispatch = std::move(other.FDispatch);
+    FType = other.FType;
+    FInt = other.FInt;
+    FDouble = other.FDouble;
+    return *this;
+  }
+  ~TVariant() = default;
 
   static TVariant Null();
   static TVariant Missing(); // VT_ERROR holding DISP_E_PARAMNOTFOUND

@@ -1,5 +1,6 @@
 #include "com/OleErrors.h"
 #include "com/Variant.h"
+#include "FinderObject.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,59 @@ TEST(Variant, EqualityNeedsTheSameTypeAndValue) {
   EXPECT_FALSE(TVariant("a") == TVariant("A"));
   EXPECT_EQ(TVariant(true), TVariant(true));
   EXPECT_FALSE(TVariant() == TVariant::Null());
+}
+
+// A copy or a move, made anew or over a value of any kind, holds the value it was given: its type,
+// number, text and object alike, however the text (none, short, long) and the object (one or
+// none) of either side stood; the object's references come out even.
+TEST(Variant, CopiesAndMovesCarryEveryKindOverEveryKind) {
+  TComPtr<TFinderObject> object = MakeComObject<TFinderObject>();
+  const ULONG references = object->RefCount();
+  {
+    const std::string longText(40, 'x');
+    const TVariant values[] = {
+        TVariant(),
+        TVariant::Null(),
+        TVariant(true),
+        TVariant(std::uint8_t(7)),
+        TVariant(std::int16_t(-3)),
+        TVariant(std::int32_t(123456)),
+        TVariant(2.5),
+        TVariant(""),
+        TVariant("IR\xC2\xA3"),
+        TVariant(longText),
+        TVariant::Missing(),
+        TVariant::Error(E_FAIL),
+        TVariant(static_cast<IDispatch *>(object.Get())),
+        TVariant(static_cast<IDispatch *>(nullptr)),
+    };
+    for (const TVariant &source : values) {
+      const std::string expected = source.Describe();
+      auto check = [&](const TVariant &made, const char *how, const TVariant *over) {
+        EXPECT_EQ(made.Type(), source.Type()) << how << " " << expected << (over ? " over " + over->Describe() : "");
+        EXPECT_TRUE(made == source) << how << " " << expected << (over ? " over " + over->Describe() : "");
+        EXPECT_EQ(made.Describe(), expected) << how << (over ? " over " + over->Describe() : "");
+      };
+      const TVariant copied(source);
+      check(copied, "copied", nullptr);
+      TVariant from = source;
+      const TVariant moved(std::move(from));
+      check(moved, "moved", nullptr);
+      for (const TVariant &target : values) {
+        TVariant assigned = target;
+        assigned = source;
+        check(assigned, "copy-assigned", &target);
+        TVariant moveAssigned = target;
+        TVariant giver = source;
+        moveAssigned = std::move(giver);
+        check(moveAssigned, "move-assigned", &target);
+      }
+      TVariant self = source;
+      const TVariant &alias = self;
+      self = alias;
+      check(self, "assigned to itself", nullptr);
+      EXPECT_EQ(source.Describe(), expected) << "the source is left as it was";
+    }
+  }
+  EXPECT_EQ(object->RefCount(), references);
 }
