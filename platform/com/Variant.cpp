@@ -148,7 +148,7 @@ std::string TVariant::AsString() const {
     return FText;
   return ChangeType(VT_BSTR).FText;
 }
-TComPtr<IDispatch> TVariant::AsDispatch() const {
+TComPtr<IDispatch> TVariant::AsDispatch() const & {
   if (FType == VT_DISPATCH)
     return FDispatch;
   return ChangeType(VT_DISPATCH).FDispatch;

@@ -94,7 +94,14 @@ public:
   std::int32_t AsInt() const;
   double AsDouble() const;
   std::string AsString() const;
-  TComPtr<IDispatch> AsDispatch() const;
+  TComPtr<IDispatch> AsDispatch() const &;
+  // A value about to go hands its reference over instead of sharing it (a member's result that is
+  // an object, as most late-bound calls return).
+  TComPtr<IDispatch> AsDispatch() && {
+    if (FType == VT_DISPATCH)
+      return std::move(FDispatch);
+    return static_cast<const TVariant &>(*this).AsDispatch();
+  }
   HRESULT AsError() const; // the code of a VT_ERROR value
 
   // Same type and same value (a dispatch reference: the same object).

@@ -163,3 +163,38 @@ TEST(Variant, CopiesAndMovesCarryEveryKindOverEveryKind) {
   }
   EXPECT_EQ(object->RefCount(), references);
 }
+
+// A value about to go hands its object over: the same object, or the same failure, as a value
+// that stays; the references come out even either way.
+TEST(Variant, AValueAboutToGoHandsItsObjectOver) {
+  TComPtr<TFinderObject> object = MakeComObject<TFinderObject>();
+  const ULONG references = object->RefCount();
+  struct Case {
+    const char *Name;
+    TVariant Value;
+  };
+  const Case cases[] = {
+      {"an object", TVariant(static_cast<IDispatch *>(object.Get()))},
+      {"no object", TVariant(static_cast<IDispatch *>(nullptr))},
+      {"empty", TVariant()},
+      {"a number", TVariant(std::int32_t(3))},
+      {"a text", TVariant("Selection")},
+  };
+  for (const Case &c : cases) {
+    HRESULT kept = S_OK, given = S_OK;
+    IDispatch *keptObject = nullptr, *givenObject = nullptr;
+    try {
+      keptObject = c.Value.AsDispatch().Get();
+    } catch (const EOleSysError &e) {
+      kept = e.ErrorCode();
+    }
+    try {
+      givenObject = TVariant(c.Value).AsDispatch().Get();
+    } catch (const EOleSysError &e) {
+      given = e.ErrorCode();
+    }
+    EXPECT_EQ(givenObject, keptObject) << c.Name;
+    EXPECT_EQ(given, kept) << c.Name;
+  }
+  EXPECT_EQ(object->RefCount(), references + 1) << "the case's own value holds one";
+}
