@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -212,6 +215,59 @@ public:
 };
 
 } // namespace
+
+namespace {
+
+// Writes down what each call hands the object: the arguments as they arrive (last first) and the
+// ids of the named ones.
+class TRecordingDispatch : public TFinderObject {
+public:
+  HRESULT Invoke(DISPID member, const IID &iid, LCID lcid, std::uint16_t flags, DISPPARAMS *params,
+                 TVariant *result, EXCEPINFO *excepInfo, unsigned *argErr) override {
+    std::string call = "flags " + std::to_string(flags) + ":";
+    for (unsigned i = 0; i < params->ArgCount; ++i)
+      call += " " + params->Args[i].Describe();
+    call += " named:";
+    for (unsigned i = 0; i < params->NamedArgCount; ++i)
+      call += " " + std::to_string(params->NamedArgs[i]);
+    Calls.push_back(call);
+    return TFinderObject::Invoke(member, iid, lcid, flags, params, result, excepInfo, argErr);
+  }
+  std::vector<std::string> Calls;
+};
+
+} // namespace
+
+// A call without arguments hands the object none, and one with arguments hands them packed last
+// first, the named ones and a put's value ahead of the positional ones.
+TEST(OleObjectCall, ArgumentsReachTheObjectPackedLastFirst) {
+  auto recording = MakeComObject<TRecordingDispatch>();
+  const TOleObject object{TComPtr<IDispatch>(recording.Get())};
+  struct Case {
+    const char *Name;
+    std::function<void()> Call;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"a property", [&] { object.Get("Count"); }, "flags 2: named:"},
+      {"a method", [&] { object.Call("Fail"); }, "flags 3: named:"},
+      {"an index", [&] { object.Get("Item", {std::int32_t(3)}); }, "flags 2: VT_I4 3 named:"},
+      {"positional", [&] { object.Call("Execute", {"a", false}); }, "flags 3: VT_BOOL 0 VT_BSTR \"a\" named:"},
+      {"named", [&] { object.Call("Execute", {"a"}, {{"Wrap", std::int32_t(2)}, {"Forward", true}}); },
+       "flags 3: VT_BOOL -1 VT_I4 2 VT_BSTR \"a\" named: 1 2"},
+      {"a put", [&] { object.Put("Count", std::int32_t(5)); }, "flags 4: VT_I4 5 named: -3"},
+  };
+  for (const Case &c : cases) {
+    recording->Calls.clear();
+    try {
+      c.Call();
+    } catch (const Exception &) {
+      // Fail raises; what it was handed is what counts here.
+    }
+    ASSERT_EQ(recording->Calls.size(), 1u) << c.Name;
+    EXPECT_EQ(recording->Calls[0], c.Expected) << c.Name;
+  }
+}
 
 TEST(OleObjectCache, EachNameIsLookedUpOncePerObject) {
   auto counting = MakeComObject<TCountingDispatch>();
