@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,10 +24,34 @@ std::size_t HashOf(std::string_view name, std::span<const TNamedArg> named) {
   return key;
 }
 
+template <class T> T Load(const char *p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// Whether a and b hold the same n bytes. Member and argument names are short: up to 16 bytes
+// they are compared as their first and last word (which overlap), without a call.
+[[gnu::always_inline]] inline bool SameBytes(const char *a, const char *b, std::size_t n) {
+  if (n >= 8) {
+    if (n > 16)
+      return std::memcmp(a, b, n) == 0;
+    return Load<std::uint64_t>(a) == Load<std::uint64_t>(b) &&
+           Load<std::uint64_t>(a + n - 8) == Load<std::uint64_t>(b + n - 8);
+  }
+  if (n >= 4)
+    return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+           Load<std::uint32_t>(a + n - 4) == Load<std::uint32_t>(b + n - 4);
+  if (n >= 2)
+    return Load<std::uint16_t>(a) == Load<std::uint16_t>(b) &&
+           Load<std::uint16_t>(a + n - 2) == Load<std::uint16_t>(b + n - 2);
+  return n == 0 || *a == *b;
+}
+
 // A caller mostly spells a name as it did the first time: the byte comparison settles that.
 inline bool SameName(std::string_view cached, std::string_view name) {
   return cached.size() == name.size() &&
-         (std::memcmp(cached.data(), name.data(), name.size()) == 0 || SameText(cached, name));
+         (SameBytes(cached.data(), name.data(), name.size()) || SameText(cached, name));
 }
 
 // Whether names holds exactly name and the named arguments' names, in order.

@@ -1,5 +1,6 @@
 #include "com/ErrorInfo.h"
 #include "com/OleObject.h"
+#include "com/SelfDescribingObject.h"
 
 #include "FinderObject.h"
 
@@ -267,6 +268,51 @@ TEST(OleObjectCall, ArgumentsReachTheObjectPackedLastFirst) {
     ASSERT_EQ(recording->Calls.size(), 1u) << c.Name;
     EXPECT_EQ(recording->Calls[0], c.Expected) << c.Name;
   }
+}
+
+namespace {
+
+// Properties whose names agree in length and first letter and differ in one byte, at every
+// place, for every length up to past the longest name compared without a call; each returns
+// its own name.
+class TNearNames : public TSelfDescribingObject<TNearNames> {
+public:
+  static const std::vector<std::string> &Names() {
+    static const std::vector<std::string> names = [] {
+      std::vector<std::string> all;
+      for (std::size_t length = 1; length <= 20; ++length) {
+        all.emplace_back(length, 'A');
+        for (std::size_t at = 0; at < length; ++at) {
+          std::string name(length, 'A');
+          name[at] = 'B';
+          all.push_back(name);
+        }
+      }
+      return all;
+    }();
+    return names;
+  }
+  static const TMemberTable<TNearNames> &Members() {
+    static const TMemberTable<TNearNames> table = [] {
+      TMemberTable<TNearNames> t("NearNames");
+      for (const std::string &name : Names())
+        std::move(t).Get(name, {}, [name](TNearNames &, TMemberArgs &) { return TVariant(name); });
+      return t;
+    }();
+    return table;
+  }
+};
+
+} // namespace
+
+// The cache tells names apart by every byte, whatever their length.
+TEST(OleObjectCache, NamesDifferingInOneByteReachTheirOwnMembers) {
+  const TOleObject object{TComPtr<IDispatch>(MakeComObject<TNearNames>().Get())};
+  for (int round = 0; round < 2; ++round) // the first looks each name up, the second finds it kept
+    for (const std::string &name : TNearNames::Names()) {
+      const std::string spelled = name; // another copy: the bytes are compared, not the places
+      EXPECT_EQ(object.Get(spelled).AsString(), name) << "round " << round;
+    }
 }
 
 TEST(OleObjectCache, EachNameIsLookedUpOncePerObject) {
