@@ -65,6 +65,14 @@ HRESULT NumberTo(double value, TVarType target, TVariant &out) {
 
 } // namespace
 
+void TVariant::CopyText(const TVariant &other) {
+  FText = other.FText;
+}
+
+void TVariant::MoveText(TVariant &other) noexcept {
+  FText = std::move(other.FText);
+}
+
 TVariant TVariant::Null() {
   TVariant v;
   v.FType = VT_NULL;

@@ -43,20 +43,21 @@ public:
   TVariant(IDispatch *value) : FType(VT_DISPATCH), FDispatch(value) {}
   TVariant(TComPtr<IDispatch> value) : FType(VT_DISPATCH), FDispatch(std::move(value)) {}
   // Only a value that holds a text has one to copy or move: the others pass the text by, which
-  // spares the work of an empty string on every argument and result of a late-bound call.
+  // spares the work of an empty string on every argument and result of a late-bound call. The
+  // text's own copy and move are kept out of line, so that the rest inlines where values pass.
   TVariant(const TVariant &other)
       : FType(other.FType), FInt(other.FInt), FDouble(other.FDouble), FDispatch(other.FDispatch) {
     if (!other.FText.empty())
-      FText = other.FText;
+      CopyText(other);
   }
   TVariant(TVariant &&other) noexcept
       : FType(other.FType), FInt(other.FInt), FDouble(other.FDouble), FDispatch(std::move(other.FDispatch)) {
     if (!other.FText.empty())
-      FText = std::move(other.FText);
+      MoveText(other);
   }
   TVariant &operator=(const TVariant &other) {
     if (!other.FText.empty() || !FText.empty())
-      FText = other.FText;
+      CopyText(other);
     FDispatch = other.FDispatch;
     FType = other.FType;
     FInt = other.FInt;
@@ -65,7 +66,7 @@ public:
   }
   TVariant &operator=(TVariant &&other) noexcept {
     if (!other.FText.empty() || !FText.empty())
-      FText = std::move(other.FText);
+      MoveText(other);
     FDispatch = std::move(other.FDispatch);
     FType = other.FType;
     FInt = other.FInt;
@@ -115,6 +116,9 @@ private:
   double FDouble = 0;
   std::string FText;
   TComPtr<IDispatch> FDispatch;
+
+  void CopyText(const TVariant &other);
+  void MoveText(TVariant &other) noexcept;
 };
 
 // "VT_BSTR" and so on; "VT_<n>" for another number.
