@@ -151,7 +151,7 @@ std::int32_t TVariant::AsInt() const {
 double TVariant::AsDouble() const {
   return ChangeType(VT_R8).FDouble;
 }
-std::string TVariant::AsString() const {
+std::string TVariant::AsString() const & {
   if (FType == VT_BSTR)
     return FText;
   return ChangeType(VT_BSTR).FText;

@@ -94,7 +94,13 @@ public:
   std::int16_t AsShort() const;
   std::int32_t AsInt() const;
   double AsDouble() const;
-  std::string AsString() const;
+  std::string AsString() const &;
+  // A value about to go hands its text over instead of copying it (a text a member returns).
+  std::string AsString() && {
+    if (FType == VT_BSTR)
+      return std::move(FText);
+    return static_cast<const TVariant &>(*this).AsString();
+  }
   TComPtr<IDispatch> AsDispatch() const &;
   // A value about to go hands its reference over instead of sharing it (a member's result that is
   // an object, as most late-bound calls return).

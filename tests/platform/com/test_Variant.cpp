@@ -198,3 +198,33 @@ TEST(Variant, AValueAboutToGoHandsItsObjectOver) {
   }
   EXPECT_EQ(object->RefCount(), references + 1) << "the case's own value holds one";
 }
+
+// A value about to go hands its text over: the same text, or the same failure, as a value that
+// stays gives, for a text of any length and for values that convert to one or do not.
+TEST(Variant, AValueAboutToGoHandsItsTextOver) {
+  const TVariant values[] = {TVariant(""),
+                             TVariant("IR\xC2\xA3"),
+                             TVariant(std::string(40, 'x')),
+                             TVariant(std::int32_t(-12)),
+                             TVariant(true),
+                             TVariant(2.5),
+                             TVariant(),
+                             TVariant::Null(),
+                             TVariant::Missing()};
+  for (const TVariant &value : values) {
+    std::string kept = "(none)", given = "(none)";
+    HRESULT keptError = S_OK, givenError = S_OK;
+    try {
+      kept = value.AsString();
+    } catch (const EOleSysError &e) {
+      keptError = e.ErrorCode();
+    }
+    try {
+      given = TVariant(value).AsString();
+    } catch (const EOleSysError &e) {
+      givenError = e.ErrorCode();
+    }
+    EXPECT_EQ(given, kept) << value.Describe();
+    EXPECT_EQ(HResultName(givenError), HResultName(keptError)) << value.Describe();
+  }
+}
