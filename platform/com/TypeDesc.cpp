@@ -60,7 +60,7 @@ int Answering(const int (&member)[3], unsigned flags) {
 
 // A caller that says "method or get" (a script does) is answered by a method first, then by a
 // get, then by a put: the first member of the first kind in that order.
-const TMemberDesc *TInterfaceDesc::FindMember(DISPID dispId, std::uint16_t flags) const {
+const TMemberDesc *TInterfaceDesc::SearchMember(DISPID dispId, std::uint16_t flags) const {
   if (Lookup.Indexed == Members.size() && !Members.empty()) {
     int found = -1;
     if (!Lookup.ByCall.empty()) {

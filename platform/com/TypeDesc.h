@@ -84,7 +84,19 @@ struct TInterfaceDesc {
 
   void Index();
   // The member of that dispatch id answering a call of those DISPATCH_ flags; nullptr if none.
-  const TMemberDesc *FindMember(DISPID dispId, std::uint16_t flags) const;
+  // Every late-bound call asks this: ids numbered densely find their member here, with one look.
+  const TMemberDesc *FindMember(DISPID dispId, std::uint16_t flags) const {
+    constexpr unsigned kinds = DISPATCH_METHOD | DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
+    const std::size_t at = std::size_t{static_cast<std::uint32_t>(dispId)} * 8 + (flags & kinds);
+    if (at < Lookup.ByCall.size() && dispId >= 0 && Lookup.Indexed == Members.size()) {
+      const int found = Lookup.ByCall[at];
+      return found < 0 ? nullptr : &Members[static_cast<std::size_t>(found)];
+    }
+    return SearchMember(dispId, flags);
+  }
+  // The same by the index's entry of the id (ids spread wide), or by a scan of the members
+  // (some added since the index was built).
+  const TMemberDesc *SearchMember(DISPID dispId, std::uint16_t flags) const;
   // The dispatch id of the member named name (any case), or DISPID_UNKNOWN.
   DISPID FindDispId(std::string_view name) const;
 };
