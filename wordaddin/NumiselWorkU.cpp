@@ -134,8 +134,7 @@ void TNumiselWork::NextAmount() {
     FoundFormat = static_cast<const TAmtNumberFormat &>(*Parser.MatchFormat).CreateOutputFormat();
   Convert.SetCustomFormat(FoundFormat.get());
   Convert.AutoCalculate = true;
-  SetResultStyle(ResultStyle);
-  Convert.Calculate();
+  SetResultStyle(ResultStyle); // the style's setter calculates the conversion, once
   if (OnFound)
     OnFound();
 }
@@ -149,8 +148,7 @@ void TNumiselWork::NextFreeAmount() {
     Convert.AutoCalculate = false;
     Convert.SetCustomFormat(item.OutputFormat.get());
     Convert.AutoCalculate = true;
-    SetResultStyle(ResultStyle);
-    Convert.Calculate();
+    SetResultStyle(ResultStyle); // the style's setter calculates the conversion, once
     if (OnFound)
       OnFound();
   }

@@ -67,7 +67,10 @@ private:
   TOleObject FAppObject;
 
   TOleObject Application() const { return FAppObject ? FAppObject : TOleObject(FApp); }
-  TOleObject Sel() const { return Application().Object("Selection"); }
+  // Nearly every operation starts here: the held object is called without a copy of it.
+  TOleObject Sel() const {
+    return FAppObject ? FAppObject.Object("Selection") : TOleObject(FApp).Object("Selection");
+  }
   TVariant Information(int item) const;
   TOleObject CharFont(int index) const;
   void Find(const std::string &text, bool forward);

@@ -58,10 +58,10 @@ HRESULT MapArguments(const TMemberDesc &member, const DISPPARAMS &params, Argume
   return S_OK;
 }
 
-// The arguments in parameter order, defaults applied and converted to the parameters' types.
+// The arguments in parameter order, defaults applied and converted to the parameters' types;
+// args is empty.
 HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
                          const ArgumentSlots &slots, TMemberArgs &args, unsigned *argErr) {
-  args.clear();
   std::size_t index = 0;
   for (const auto &p : member.Params) {
     if (p.IsRetVal())
@@ -74,8 +74,15 @@ HRESULT CollectArguments(const TMemberDesc &member, const DISPPARAMS &params,
       args.push_back(p.Default ? *p.Default : TVariant::Missing());
       continue;
     }
+    const TVariant &value = params.Args[slot];
+    // A caller mostly passes the type the parameter takes: that is the value as it is, which is
+    // what the conversion would give.
+    if (p.Type == VT_VARIANT || p.Type == value.Type()) {
+      args.push_back(value);
+      continue;
+    }
     args.push_back(TVariant()); // converted in place
-    const HRESULT hr = params.Args[slot].TryChangeType(p.Type, args[args.size() - 1]);
+    const HRESULT hr = value.TryChangeType(p.Type, args[args.size() - 1]);
     if (Failed(hr)) {
       if (argErr)
         *argErr = slot;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,10 +24,34 @@ std::size_t HashOf(std::string_view name, std::span<const TNamedArg> named) {
   return key;
 }
 
+template <class T> T Load(const char *p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// Whether a and b hold the same n bytes. Member and argument names are short: up to 16 bytes
+// they are compared as their first and last word (which overlap), without a call.
+[[gnu::always_inline]] inline bool SameBytes(const char *a, const char *b, std::size_t n) {
+  if (n >= 8) {
+    if (n > 16)
+      return std::memcmp(a, b, n) == 0;
+    return Load<std::uint64_t>(a) == Load<std::uint64_t>(b) &&
+           Load<std::uint64_t>(a + n - 8) == Load<std::uint64_t>(b + n - 8);
+  }
+  if (n >= 4)
+    return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+           Load<std::uint32_t>(a + n - 4) == Load<std::uint32_t>(b + n - 4);
+  if (n >= 2)
+    return Load<std::uint16_t>(a) == Load<std::uint16_t>(b) &&
+           Load<std::uint16_t>(a + n - 2) == Load<std::uint16_t>(b + n - 2);
+  return n == 0 || *a == *b;
+}
+
 // A caller mostly spells a name as it did the first time: the byte comparison settles that.
 inline bool SameName(std::string_view cached, std::string_view name) {
   return cached.size() == name.size() &&
-         (std::memcmp(cached.data(), name.data(), name.size()) == 0 || SameText(cached, name));
+         (SameBytes(cached.data(), name.data(), name.size()) || SameText(cached, name));
 }
 
 // Whether names holds exactly name and the named arguments' names, in order.
@@ -74,6 +99,37 @@ private:
 
   TVariant *InlineAt(std::size_t i) { return std::launder(reinterpret_cast<TVariant *>(FInline)) + i; }
 };
+
+// The call with its arguments packed in Invoke's order, last first: the named ones (and a put's
+// value) first, then the positional. Kept apart from the calls without arguments, which most are.
+[[gnu::noinline]] HRESULT InvokeWithArguments(IDispatch &dispatch, DISPID id, const DISPID *namedArgIds,
+                                              std::uint16_t flags, std::span<const TVariant> args,
+                                              std::span<const TNamedArg> named, const TVariant *putValue,
+                                              TVariant &result, EXCEPINFO &excep) {
+  const std::size_t count = args.size() + named.size() + (putValue ? 1 : 0);
+  PackedArgs packed(count);
+  std::array<DISPID, 16> inlineIds;
+  std::vector<DISPID> heapIds;
+  DISPID *namedIds = inlineIds.data();
+  if (named.size() + 1 > inlineIds.size()) {
+    heapIds.resize(named.size() + 1);
+    namedIds = heapIds.data();
+  }
+  std::size_t namedCount = 0;
+  if (putValue) {
+    packed.Add(*putValue);
+    namedIds[namedCount++] = DISPID_PROPERTYPUT;
+  }
+  for (std::size_t i = named.size(); i-- > 0;) {
+    packed.Add(named[i].Value);
+    namedIds[namedCount++] = namedArgIds[i];
+  }
+  for (std::size_t i = args.size(); i-- > 0;)
+    packed.Add(args[i]);
+  DISPPARAMS params{packed.Data(), namedIds, static_cast<unsigned>(count), static_cast<unsigned>(namedCount)};
+  unsigned argErr = 0;
+  return dispatch.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, &excep, &argErr);
+}
 
 } // namespace
 
@@ -133,33 +189,16 @@ TVariant TOleObject::Invoke(std::size_t member, std::uint16_t flags, std::span<c
   // The entry is read before the call: the member may call back through this cache and add to it.
   const TMemberIds &entry = FCache->Members[member];
   const DISPID id = entry.Ids[0];
-  // Arguments go last first: the named ones (and a put's value) first, then the positional.
-  const std::size_t count = args.size() + named.size() + (putValue ? 1 : 0);
-  PackedArgs packed(count);
-  std::array<DISPID, 16> inlineIds;
-  std::vector<DISPID> heapIds;
-  DISPID *namedIds = inlineIds.data();
-  if (named.size() + 1 > inlineIds.size()) {
-    heapIds.resize(named.size() + 1);
-    namedIds = heapIds.data();
-  }
-  std::size_t namedCount = 0;
-  if (putValue) {
-    packed.Add(*putValue);
-    namedIds[namedCount++] = DISPID_PROPERTYPUT;
-  }
-  for (std::size_t i = named.size(); i-- > 0;) {
-    packed.Add(named[i].Value);
-    namedIds[namedCount++] = entry.Ids[i + 1];
-  }
-  for (std::size_t i = args.size(); i-- > 0;)
-    packed.Add(args[i]);
-  DISPPARAMS params{packed.Data(), namedIds, static_cast<unsigned>(count), static_cast<unsigned>(namedCount)};
   TVariant result;
   EXCEPINFO excep;
-  unsigned argErr = 0;
-  const HRESULT hr =
-      FDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, &excep, &argErr);
+  HRESULT hr;
+  if (args.empty() && named.empty() && !putValue) {
+    DISPPARAMS none;
+    unsigned argErr = 0;
+    hr = FDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &none, &result, &excep, &argErr);
+  } else {
+    hr = InvokeWithArguments(*FDispatch.Get(), id, entry.Ids.data() + 1, flags, args, named, putValue, result, excep);
+  }
   if (hr == DISP_E_EXCEPTION) {
     const TExcepTexts texts = excep.Texts ? std::move(*excep.Texts) : TExcepTexts{};
     throw EOleException(texts.Description, excep.SCode, texts.Source, texts.HelpFile,
@@ -189,19 +228,6 @@ void TOleObject::Put(std::string_view name, const TVariant &value, std::span<con
   Invoke(Ids(name, {}), DISPATCH_PROPERTYPUT, index, {}, &value);
 }
 
-std::shared_ptr<TOleObject::TNameCache> TOleObject::ChildNames(std::size_t member,
-                                                              const TComPtr<IDispatch> &child) const {
-  TMemberIds &entry = FCache->Members[member];
-  if (entry.LastObject == child)
-    return entry.LastObjectNames;
-  auto names = std::make_shared<TNameCache>();
-  // Holding the reference keeps the object's address from going to another object, so a
-  // later return of the same pointer is the same object with the same dispatch ids.
-  entry.LastObject = child;
-  entry.LastObjectNames = names;
-  return names;
-}
-
 TOleObject TOleObject::Object(std::string_view name, std::initializer_list<TVariant> index) const {
   if (!FDispatch)
     throw EOleSysError(E_POINTER);
@@ -211,6 +237,16 @@ TOleObject TOleObject::Object(std::string_view name, std::initializer_list<TVari
           .AsDispatch();
   if (!child)
     throw EOleSysError(E_POINTER);
-  std::shared_ptr<TNameCache> names = ChildNames(member, child);
-  return TOleObject(std::move(child), std::move(names));
+  // Read after the call, which may have added entries.
+  TMemberIds &entry = FCache->Members[member];
+  if (!(entry.LastObject == child)) {
+    // Holding the reference keeps the object's address from going to another object, so a
+    // later return of the same pointer is the same object with the same dispatch ids.
+    entry.LastObject = child;
+    entry.LastObjectNames = std::make_shared<TNameCache>();
+  }
+  TOleObject result;
+  result.FDispatch = std::move(child);
+  result.FCache = entry.LastObjectNames;
+  return result;
 }

@@ -77,7 +77,6 @@ private:
   std::size_t Ids(std::string_view name, std::span<const TNamedArg> named) const;
   // Asks the object for the ids of a name not called before and keeps them; the entry's index.
   std::size_t AddMember(std::string_view name, std::span<const TNamedArg> named, std::size_t hash) const;
-  std::shared_ptr<TNameCache> ChildNames(std::size_t member, const TComPtr<IDispatch> &child) const;
   TVariant Invoke(std::size_t member, std::uint16_t flags, std::span<const TVariant> args,
                   std::span<const TNamedArg> named, const TVariant *putValue) const;
 };

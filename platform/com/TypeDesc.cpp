@@ -40,26 +40,36 @@ bool Answers(TMemberKind kind, std::uint16_t flags) {
 } // namespace
 
 const TMemberIndex::TById *TMemberIndex::Entry(DISPID id) const {
-  if (!Dense.empty()) {
-    const auto at = static_cast<std::size_t>(id);
-    return id < 0 || at >= Dense.size() || Dense[at] < 0 ? nullptr : &Ids[static_cast<std::size_t>(Dense[at])];
-  }
   auto it = std::lower_bound(Ids.begin(), Ids.end(), id, [](const TById &e, DISPID v) { return e.Id < v; });
   return it == Ids.end() || it->Id != id ? nullptr : &*it;
 }
 
+namespace {
+
+constexpr unsigned CallFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
+
+// Of an id's first method, get and put, the one a call of those flags reaches; -1 for none.
+int Answering(const int (&member)[3], unsigned flags) {
+  return (flags & DISPATCH_METHOD) && member[0] >= 0        ? member[0]
+         : (flags & DISPATCH_PROPERTYGET) && member[1] >= 0 ? member[1]
+         : (flags & DISPATCH_PROPERTYPUT) && member[2] >= 0 ? member[2]
+                                                            : -1;
+}
+
+} // namespace
+
 // A caller that says "method or get" (a script does) is answered by a method first, then by a
 // get, then by a put: the first member of the first kind in that order.
-const TMemberDesc *TInterfaceDesc::FindMember(DISPID dispId, std::uint16_t flags) const {
+const TMemberDesc *TInterfaceDesc::SearchMember(DISPID dispId, std::uint16_t flags) const {
   if (Lookup.Indexed == Members.size() && !Members.empty()) {
-    const TMemberIndex::TById *entry = Lookup.Entry(dispId);
-    if (!entry)
-      return nullptr;
-    const int *member = entry->Member; // method, get, put
-    const int found = (flags & DISPATCH_METHOD) && member[0] >= 0        ? member[0]
-                      : (flags & DISPATCH_PROPERTYGET) && member[1] >= 0 ? member[1]
-                      : (flags & DISPATCH_PROPERTYPUT) && member[2] >= 0 ? member[2]
-                                                                         : -1;
+    int found = -1;
+    if (!Lookup.ByCall.empty()) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<std::uint32_t>(dispId)) * 8 + (flags & CallFlags);
+      if (dispId >= 0 && at < Lookup.ByCall.size())
+        found = Lookup.ByCall[at];
+    } else if (const TMemberIndex::TById *entry = Lookup.Entry(dispId)) {
+      found = Answering(entry->Member, flags);
+    }
     return found < 0 ? nullptr : &Members[static_cast<std::size_t>(found)];
   }
   const TMemberDesc *best = nullptr;
@@ -111,9 +121,10 @@ void TInterfaceDesc::Index() {
   std::sort(index.Ids.begin(), index.Ids.end(), [](const auto &a, const auto &b) { return a.Id < b.Id; });
   if (!index.Ids.empty() && index.Ids.front().Id >= 0 &&
       static_cast<std::size_t>(index.Ids.back().Id) < 2 * index.Ids.size() + 16) {
-    index.Dense.assign(static_cast<std::size_t>(index.Ids.back().Id) + 1, -1);
-    for (std::size_t i = 0; i < index.Ids.size(); ++i)
-      index.Dense[static_cast<std::size_t>(index.Ids[i].Id)] = static_cast<int>(i);
+    index.ByCall.assign((static_cast<std::size_t>(index.Ids.back().Id) + 1) * 8, -1);
+    for (const TMemberIndex::TById &e : index.Ids)
+      for (unsigned flags = 0; flags <= CallFlags; ++flags)
+        index.ByCall[static_cast<std::size_t>(e.Id) * 8 + flags] = Answering(e.Member, flags);
   }
   std::stable_sort(index.Names.begin(), index.Names.end(),
                    [](const auto &a, const auto &b) { return a.Hash < b.Hash; });

@@ -58,9 +58,11 @@ struct TMemberIndex {
     int Member; // the first member of that name, whose spelling the lookup compares
   };
   std::vector<TById> Ids;     // by Id
-  // Ids' entry of each id from 0 up, -1 for none: ids numbered from 1 in table order, as objects
-  // that describe themselves have, are found by indexing. Empty when the ids are spread wide.
-  std::vector<int> Dense;
+  // The member that answers each id from 0 up called with each combination of the three
+  // DISPATCH_ flags, at id * 8 + (flags & 7), -1 for none: ids numbered from 1 in table order, as
+  // objects that describe themselves have, find their member with one look. Empty when the ids
+  // are spread wide; those are searched in Ids.
+  std::vector<int> ByCall;
   std::vector<TByName> Names; // by Hash
   std::size_t Indexed = 0;    // how many members the index covers; none until Index
 
@@ -82,7 +84,19 @@ struct TInterfaceDesc {
 
   void Index();
   // The member of that dispatch id answering a call of those DISPATCH_ flags; nullptr if none.
-  const TMemberDesc *FindMember(DISPID dispId, std::uint16_t flags) const;
+  // Every late-bound call asks this: ids numbered densely find their member here, with one look.
+  const TMemberDesc *FindMember(DISPID dispId, std::uint16_t flags) const {
+    constexpr unsigned kinds = DISPATCH_METHOD | DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
+    const std::size_t at = std::size_t{static_cast<std::uint32_t>(dispId)} * 8 + (flags & kinds);
+    if (at < Lookup.ByCall.size() && dispId >= 0 && Lookup.Indexed == Members.size()) {
+      const int found = Lookup.ByCall[at];
+      return found < 0 ? nullptr : &Members[static_cast<std::size_t>(found)];
+    }
+    return SearchMember(dispId, flags);
+  }
+  // The same by the index's entry of the id (ids spread wide), or by a scan of the members
+  // (some added since the index was built).
+  const TMemberDesc *SearchMember(DISPID dispId, std::uint16_t flags) const;
   // The dispatch id of the member named name (any case), or DISPID_UNKNOWN.
   DISPID FindDispId(std::string_view name) const;
 };

@@ -65,6 +65,14 @@ HRESULT NumberTo(double value, TVarType target, TVariant &out) {
 
 } // namespace
 
+void TVariant::CopyText(const TVariant &other) {
+  FText = other.FText;
+}
+
+void TVariant::MoveText(TVariant &other) noexcept {
+  FText = std::move(other.FText);
+}
+
 TVariant TVariant::Null() {
   TVariant v;
   v.FType = VT_NULL;
@@ -143,12 +151,12 @@ std::int32_t TVariant::AsInt() const {
 double TVariant::AsDouble() const {
   return ChangeType(VT_R8).FDouble;
 }
-std::string TVariant::AsString() const {
+std::string TVariant::AsString() const & {
   if (FType == VT_BSTR)
     return FText;
   return ChangeType(VT_BSTR).FText;
 }
-TComPtr<IDispatch> TVariant::AsDispatch() const {
+TComPtr<IDispatch> TVariant::AsDispatch() const & {
   if (FType == VT_DISPATCH)
     return FDispatch;
   return ChangeType(VT_DISPATCH).FDispatch;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 enum TVarType : std::uint16_t {
   VT_EMPTY = 0,
@@ -41,6 +42,38 @@ public:
   TVariant(const char *value) : TVariant(std::string(value)) {}
   TVariant(IDispatch *value) : FType(VT_DISPATCH), FDispatch(value) {}
   TVariant(TComPtr<IDispatch> value) : FType(VT_DISPATCH), FDispatch(std::move(value)) {}
+  // Only a value that holds a text has one to copy or move: the others pass the text by, which
+  // spares the work of an empty string on every argument and result of a late-bound call. The
+  // text's own copy and move are kept out of line, so that the rest inlines where values pass.
+  TVariant(const TVariant &other)
+      : FType(other.FType), FInt(other.FInt), FDouble(other.FDouble), FDispatch(other.FDispatch) {
+    if (!other.FText.empty())
+      CopyText(other);
+  }
+  TVariant(TVariant &&other) noexcept
+      : FType(other.FType), FInt(other.FInt), FDouble(other.FDouble), FDispatch(std::move(other.FDispatch)) {
+    if (!other.FText.empty())
+      MoveText(other);
+  }
+  TVariant &operator=(const TVariant &other) {
+    if (!other.FText.empty() || !FText.empty())
+      CopyText(other);
+    FDispatch = other.FDispatch;
+    FType = other.FType;
+    FInt = other.FInt;
+    FDouble = other.FDouble;
+    return *this;
+  }
+  TVariant &operator=(TVariant &&other) noexcept {
+    if (!other.FText.empty() || !FText.empty())
+      MoveText(other);
+    FDispatch = std::move(other.FDispatch);
+    FType = other.FType;
+    FInt = other.FInt;
+    FDouble = other.FDouble;
+    return *this;
+  }
+  ~TVariant() = default;
 
   static TVariant Null();
   static TVariant Missing(); // VT_ERROR holding DISP_E_PARAMNOTFOUND
@@ -61,8 +94,21 @@ public:
   std::int16_t AsShort() const;
   std::int32_t AsInt() const;
   double AsDouble() const;
-  std::string AsString() const;
-  TComPtr<IDispatch> AsDispatch() const;
+  std::string AsString() const &;
+  // A value about to go hands its text over instead of copying it (a text a member returns).
+  std::string AsString() && {
+    if (FType == VT_BSTR)
+      return std::move(FText);
+    return static_cast<const TVariant &>(*this).AsString();
+  }
+  TComPtr<IDispatch> AsDispatch() const &;
+  // A value about to go hands its reference over instead of sharing it (a member's result that is
+  // an object, as most late-bound calls return).
+  TComPtr<IDispatch> AsDispatch() && {
+    if (FType == VT_DISPATCH)
+      return std::move(FDispatch);
+    return static_cast<const TVariant &>(*this).AsDispatch();
+  }
   HRESULT AsError() const; // the code of a VT_ERROR value
 
   // Same type and same value (a dispatch reference: the same object).
@@ -76,6 +122,9 @@ private:
   double FDouble = 0;
   std::string FText;
   TComPtr<IDispatch> FDispatch;
+
+  void CopyText(const TVariant &other);
+  void MoveText(TVariant &other) noexcept;
 };
 
 // "VT_BSTR" and so on; "VT_<n>" for another number.

@@ -163,6 +163,24 @@ TEST(NumiselWork, IntelligentResultsAreWrittenAsTheAmountWas) {
   }
 }
 
+// Finding an amount leaves its conversion calculated in the chosen style with the amount's own
+// format: calculating again gives the same result, for each style and for amounts written in
+// each notation.
+TEST(NumiselWork, AFoundAmountIsConvertedAtOnceInTheChosenStyle) {
+  const char *const texts[] = {"A IR£ 1,000.5 b.\r", "A IR£ 1.5E3 b.\r", "A 12 IR£ b.\r"};
+  const int styles[] = {rsIntelligent, rsNumber, rsExponential, rsScientific};
+  for (const char *text : texts)
+    for (int style : styles) {
+      WorkHost h(text);
+      h.Work.SetResultStyle(style);
+      ASSERT_FALSE(h.Action([&] { h.Work.NextAmount(); })) << text << " style " << style;
+      ASSERT_TRUE(h.Work.Convert.Valid()) << text << " style " << style;
+      const std::string found = h.Work.Convert.ResultText();
+      h.Work.Convert.Calculate();
+      EXPECT_EQ(found, h.Work.Convert.ResultText()) << text << " style " << style;
+    }
+}
+
 TEST(NumiselWork, AppendAllEndsAtTheEndOfTheDocument) {
   struct Case {
     const char *Text;

@@ -37,23 +37,7 @@ public:
   explicit ApplicationObject(std::shared_ptr<DocumentLink> link) : FLink(std::move(link)) {}
 
   static const TMemberTable<ApplicationObject> &Members() {
-    static const auto table =
-        TMemberTable<ApplicationObject>("Application")
-            .Get("Selection", {},
-                 [](ApplicationObject &self, TMemberArgs &) {
-                   self.FLink->Get();
-                   if (!self.FSelection)
-                     self.FSelection = NewSelectionObject(self.FLink);
-                   return TVariant(self.FSelection);
-                 })
-            .Get("Options", {},
-                 [](ApplicationObject &self, TMemberArgs &) {
-                   self.FLink->Get();
-                   if (!self.FOptions)
-                     self.FOptions = TComPtr<IDispatch>(MakeComObject<OptionsObject>(self.FLink).Get());
-                   return TVariant(self.FOptions);
-                 })
-            .Get("Name", {}, [](ApplicationObject &, TMemberArgs &) { return TVariant(ApplicationName); });
+    static const TMemberTable<ApplicationObject> table = MakeTable();
     return table;
   }
 
@@ -66,6 +50,26 @@ private:
   // add-in that asks for the selection before each of its calls then costs no new object.
   TComPtr<IDispatch> FSelection;
   TComPtr<IDispatch> FOptions;
+
+  // Built apart from Members, which every call reaches twice: that stays a look at the table.
+  static TMemberTable<ApplicationObject> MakeTable() {
+    return TMemberTable<ApplicationObject>("Application")
+        .Get("Selection", {},
+             [](ApplicationObject &self, TMemberArgs &) {
+               self.FLink->Get();
+               if (!self.FSelection)
+                 self.FSelection = NewSelectionObject(self.FLink);
+               return TVariant(self.FSelection);
+             })
+        .Get("Options", {},
+             [](ApplicationObject &self, TMemberArgs &) {
+               self.FLink->Get();
+               if (!self.FOptions)
+                 self.FOptions = TComPtr<IDispatch>(MakeComObject<OptionsObject>(self.FLink).Get());
+               return TVariant(self.FOptions);
+             })
+        .Get("Name", {}, [](ApplicationObject &, TMemberArgs &) { return TVariant(ApplicationName); });
+  }
 };
 
 } // namespace

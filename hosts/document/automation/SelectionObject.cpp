@@ -130,39 +130,42 @@ public:
   explicit FindObject(std::shared_ptr<DocumentLink> link) : FLink(std::move(link)) {}
 
   static const TMemberTable<FindObject> &Members() {
-    static const auto table =
-        TMemberTable<FindObject>("Find")
-            .Method("ClearFormatting", {},
-                    [](FindObject &self, TMemberArgs &) {
-                      self.FLink->Get().ClearFormatting();
-                      return TVariant();
-                    })
-            .Method("Execute",
-                    {Opt("FindText", VT_BSTR, ""), Opt("MatchCase", VT_BOOL, false),
-                     Opt("MatchWholeWord", VT_BOOL, false), Opt("MatchWildcards", VT_BOOL, false),
-                     Opt("MatchSoundsLike", VT_BOOL, false), Opt("MatchAllWordForms", VT_BOOL, false),
-                     Opt("Forward", VT_BOOL, true), Opt("Wrap", VT_I4, std::int32_t(0)),
-                     Opt("Format", VT_BOOL, false)},
-                    [](FindObject &self, TMemberArgs &a) {
-                      FindRequest r;
-                      r.FindText = a[0].AsString();
-                      r.MatchCase = a[1].AsBool();
-                      r.MatchWholeWord = a[2].AsBool();
-                      r.MatchWildcards = a[3].AsBool();
-                      r.MatchSoundsLike = a[4].AsBool();
-                      r.MatchAllWordForms = a[5].AsBool();
-                      r.Forward = a[6].AsBool();
-                      r.Wrap = a[7].AsInt();
-                      r.Format = a[8].AsBool();
-                      return TVariant(self.FLink->Edit().Execute(r));
-                    })
-            .Get("Found", {},
-                 [](FindObject &self, TMemberArgs &) { return TVariant(self.FLink->Get().Found()); });
+    static const TMemberTable<FindObject> table = MakeTable();
     return table;
   }
 
 private:
   std::shared_ptr<DocumentLink> FLink;
+
+  static TMemberTable<FindObject> MakeTable() {
+    return TMemberTable<FindObject>("Find")
+        .Method("ClearFormatting", {},
+                [](FindObject &self, TMemberArgs &) {
+                  self.FLink->Get().ClearFormatting();
+                  return TVariant();
+                })
+        .Method("Execute",
+                {Opt("FindText", VT_BSTR, ""), Opt("MatchCase", VT_BOOL, false),
+                 Opt("MatchWholeWord", VT_BOOL, false), Opt("MatchWildcards", VT_BOOL, false),
+                 Opt("MatchSoundsLike", VT_BOOL, false), Opt("MatchAllWordForms", VT_BOOL, false),
+                 Opt("Forward", VT_BOOL, true), Opt("Wrap", VT_I4, std::int32_t(0)),
+                 Opt("Format", VT_BOOL, false)},
+                [](FindObject &self, TMemberArgs &a) {
+                  FindRequest r;
+                  r.FindText = a[0].AsString();
+                  r.MatchCase = a[1].AsBool();
+                  r.MatchWholeWord = a[2].AsBool();
+                  r.MatchWildcards = a[3].AsBool();
+                  r.MatchSoundsLike = a[4].AsBool();
+                  r.MatchAllWordForms = a[5].AsBool();
+                  r.Forward = a[6].AsBool();
+                  r.Wrap = a[7].AsInt();
+                  r.Format = a[8].AsBool();
+                  return TVariant(self.FLink->Edit().Execute(r));
+                })
+        .Get("Found", {},
+             [](FindObject &self, TMemberArgs &) { return TVariant(self.FLink->Get().Found()); });
+  }
 };
 
 } // namespace

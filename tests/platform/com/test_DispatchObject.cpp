@@ -1,5 +1,6 @@
 #include "com/DispatchObject.h"
 #include "com/ErrorInfo.h"
+#include "com/SelfDescribingObject.h"
 
 #include "FinderObject.h"
 
@@ -105,4 +106,62 @@ TEST(DispatchObject, TypeInfoDescribesTheMembersInTableOrder) {
   EXPECT_EQ(order, "Execute:method:1 Item:get:2 Count:get:3 Count:put:3 Fail:method:4 "
                    "FailWithCode:method:5 ");
   EXPECT_EQ(object->GetTypeInfo(1, 0, info.Receive()), DISP_E_BADPARAMCOUNT);
+}
+
+namespace {
+
+// One method per parameter type, each giving back what it received.
+class TTypedParams : public TSelfDescribingObject<TTypedParams> {
+public:
+  static const TMemberTable<TTypedParams> &Members() {
+    static const TMemberTable<TTypedParams> table = [] {
+      TMemberTable<TTypedParams> t("Typed");
+      for (TVarType type : Types)
+        std::move(t).Method(VarTypeName(type), {Arg("Value", type)},
+                            [](TTypedParams &, TMemberArgs &a) { return TVariant(a[0].Describe()); });
+      return t;
+    }();
+    return table;
+  }
+  static constexpr TVarType Types[] = {VT_BSTR, VT_BOOL, VT_UI1, VT_I2, VT_I4, VT_R8, VT_VARIANT};
+};
+
+} // namespace
+
+// A member receives each argument as converting it to the parameter's type gives it, whether
+// the caller passed that type already or another; an argument that does not convert is refused
+// with the conversion's failure.
+TEST(DispatchObject, ArgumentsReachTheMemberAsTheirConversionToTheParameterType) {
+  TComPtr<TTypedParams> object = MakeComObject<TTypedParams>();
+  const TVariant values[] = {TVariant(),
+                             TVariant::Null(),
+                             TVariant(true),
+                             TVariant(std::uint8_t(200)),
+                             TVariant(std::int16_t(-7)),
+                             TVariant(std::int32_t(70000)),
+                             TVariant(2.5),
+                             TVariant(""),
+                             TVariant("12"),
+                             TVariant("IR\xC2\xA3"),
+                             TVariant::Error(E_FAIL),
+                             TVariant(static_cast<IDispatch *>(object.Get()))};
+  for (TVarType type : TTypedParams::Types) {
+    const std::string name = VarTypeName(type);
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(object->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK) << name;
+    for (const TVariant &value : values) {
+      TVariant expected;
+      const HRESULT conversion = value.TryChangeType(type, expected);
+      TVariant arg = value;
+      DISPPARAMS params{&arg, nullptr, 1, 0};
+      TVariant result;
+      unsigned argErr = 99;
+      const HRESULT hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argErr);
+      EXPECT_EQ(HResultName(hr), HResultName(conversion)) << value.Describe() << " to " << name;
+      if (Succeeded(conversion)) {
+        EXPECT_EQ(result.AsString(), expected.Describe()) << value.Describe() << " to " << name;
+      }
+      EXPECT_TRUE(arg == value) << "the caller's argument stays as it was: " << value.Describe();
+    }
+  }
 }

@@ -1,11 +1,15 @@
 #include "com/ErrorInfo.h"
 #include "com/OleObject.h"
+#include "com/SelfDescribingObject.h"
 
 #include "FinderObject.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -212,6 +216,104 @@ public:
 };
 
 } // namespace
+
+namespace {
+
+// Writes down what each call hands the object: the arguments as they arrive (last first) and the
+// ids of the named ones.
+class TRecordingDispatch : public TFinderObject {
+public:
+  HRESULT Invoke(DISPID member, const IID &iid, LCID lcid, std::uint16_t flags, DISPPARAMS *params,
+                 TVariant *result, EXCEPINFO *excepInfo, unsigned *argErr) override {
+    std::string call = "flags " + std::to_string(flags) + ":";
+    for (unsigned i = 0; i < params->ArgCount; ++i)
+      call += " " + params->Args[i].Describe();
+    call += " named:";
+    for (unsigned i = 0; i < params->NamedArgCount; ++i)
+      call += " " + std::to_string(params->NamedArgs[i]);
+    Calls.push_back(call);
+    return TFinderObject::Invoke(member, iid, lcid, flags, params, result, excepInfo, argErr);
+  }
+  std::vector<std::string> Calls;
+};
+
+} // namespace
+
+// A call without arguments hands the object none, and one with arguments hands them packed last
+// first, the named ones and a put's value ahead of the positional ones.
+TEST(OleObjectCall, ArgumentsReachTheObjectPackedLastFirst) {
+  auto recording = MakeComObject<TRecordingDispatch>();
+  const TOleObject object{TComPtr<IDispatch>(recording.Get())};
+  struct Case {
+    const char *Name;
+    std::function<void()> Call;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"a property", [&] { object.Get("Count"); }, "flags 2: named:"},
+      {"a method", [&] { object.Call("Fail"); }, "flags 3: named:"},
+      {"an index", [&] { object.Get("Item", {std::int32_t(3)}); }, "flags 2: VT_I4 3 named:"},
+      {"positional", [&] { object.Call("Execute", {"a", false}); }, "flags 3: VT_BOOL 0 VT_BSTR \"a\" named:"},
+      {"named", [&] { object.Call("Execute", {"a"}, {{"Wrap", std::int32_t(2)}, {"Forward", true}}); },
+       "flags 3: VT_BOOL -1 VT_I4 2 VT_BSTR \"a\" named: 1 2"},
+      {"a put", [&] { object.Put("Count", std::int32_t(5)); }, "flags 4: VT_I4 5 named: -3"},
+  };
+  for (const Case &c : cases) {
+    recording->Calls.clear();
+    try {
+      c.Call();
+    } catch (const Exception &) {
+      // Fail raises; what it was handed is what counts here.
+    }
+    ASSERT_EQ(recording->Calls.size(), 1u) << c.Name;
+    EXPECT_EQ(recording->Calls[0], c.Expected) << c.Name;
+  }
+}
+
+namespace {
+
+// Properties whose names agree in length and first letter and differ in one byte, at every
+// place, for every length up to past the longest name compared without a call; each returns
+// its own name.
+class TNearNames : public TSelfDescribingObject<TNearNames> {
+public:
+  static const std::vector<std::string> &Names() {
+    static const std::vector<std::string> names = [] {
+      std::vector<std::string> all;
+      for (std::size_t length = 1; length <= 20; ++length) {
+        all.emplace_back(length, 'A');
+        for (std::size_t at = 0; at < length; ++at) {
+          std::string name(length, 'A');
+          name[at] = 'B';
+          all.push_back(name);
+        }
+      }
+      return all;
+    }();
+    return names;
+  }
+  static const TMemberTable<TNearNames> &Members() {
+    static const TMemberTable<TNearNames> table = [] {
+      TMemberTable<TNearNames> t("NearNames");
+      for (const std::string &name : Names())
+        std::move(t).Get(name, {}, [name](TNearNames &, TMemberArgs &) { return TVariant(name); });
+      return t;
+    }();
+    return table;
+  }
+};
+
+} // namespace
+
+// The cache tells names apart by every byte, whatever their length.
+TEST(OleObjectCache, NamesDifferingInOneByteReachTheirOwnMembers) {
+  const TOleObject object{TComPtr<IDispatch>(MakeComObject<TNearNames>().Get())};
+  for (int round = 0; round < 2; ++round) // the first looks each name up, the second finds it kept
+    for (const std::string &name : TNearNames::Names()) {
+      const std::string spelled = name; // another copy: the bytes are compared, not the places
+      EXPECT_EQ(object.Get(spelled).AsString(), name) << "round " << round;
+    }
+}
 
 TEST(OleObjectCache, EachNameIsLookedUpOncePerObject) {
   auto counting = MakeComObject<TCountingDispatch>();

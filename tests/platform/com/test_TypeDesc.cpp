@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 // A call names a dispatch id and what it may be (method, get, put); a script's call says
 // "method or get". The member answering is a method first, then a get, then a put, and among
 // members of one kind the first in table order, wherever the others stand in the table.
@@ -49,6 +51,47 @@ TEST(TypeDesc, FindMemberPrefersMethodThenGetThenPut) {
         EXPECT_EQ(index, c.Expected) << "id " << c.Id << ", flags " << c.Flags << (indexed ? ", indexed" : "");
       }
     }
+  }
+}
+
+// The index answers a call of any id and any flags as the scan does: the three kinds alone and
+// combined, no kind at all, and flags beyond the three (which neither looks at).
+TEST(TypeDesc, IndexFindsWhatTheScanFinds) {
+  struct Case {
+    const char *Name;
+    std::vector<TMemberDesc> Members;
+  };
+  const Case cases[] = {
+      {"ids from 1, kinds mixed and repeated",
+       {{"Put", 1, TMemberKind::PropertyPut, {}, false, {}},
+        {"Get", 1, TMemberKind::PropertyGet, {}, false, {}},
+        {"Both", 2, TMemberKind::PropertyGet, {}, false, {}},
+        {"Both", 2, TMemberKind::Method, {}, false, {}},
+        {"Both", 2, TMemberKind::PropertyPut, {}, false, {}},
+        {"Again", 2, TMemberKind::Method, {}, false, {}},
+        {"Gap", 4, TMemberKind::PropertyPut, {}, false, {}},
+        {"Gap", 4, TMemberKind::PropertyPut, {}, false, {}}}},
+      {"id 0 only", {{"Value", 0, TMemberKind::PropertyGet, {}, false, {}}}},
+      {"one method", {{"Run", 1, TMemberKind::Method, {}, false, {}}}},
+      {"ids spread wide", {{"Low", 3, TMemberKind::Method, {}, false, {}},
+                           {"High", 0x60020000, TMemberKind::PropertyGet, {}, false, {}}}},
+  };
+  const std::uint16_t flagSets[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 0x8002, 0xFFFF};
+  for (const Case &c : cases) {
+    TInterfaceDesc desc;
+    desc.Members = c.Members;
+    std::vector<DISPID> ids = {-3, -1, 0x60020000, 0x60020001, 1000};
+    for (DISPID id = 0; id <= 6; ++id)
+      ids.push_back(id);
+    std::vector<const TMemberDesc *> scanned;
+    for (DISPID id : ids)
+      for (std::uint16_t flags : flagSets)
+        scanned.push_back(desc.FindMember(id, flags));
+    desc.Index();
+    std::size_t next = 0;
+    for (DISPID id : ids)
+      for (std::uint16_t flags : flagSets)
+        EXPECT_EQ(desc.FindMember(id, flags), scanned[next++]) << c.Name << ": id " << id << ", flags " << flags;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "com/OleErrors.h"
 #include "com/Variant.h"
+#include "FinderObject.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,124 @@ TEST(Variant, EqualityNeedsTheSameTypeAndValue) {
   EXPECT_FALSE(TVariant("a") == TVariant("A"));
   EXPECT_EQ(TVariant(true), TVariant(true));
   EXPECT_FALSE(TVariant() == TVariant::Null());
+}
+
+// A copy or a move, made anew or over a value of any kind, holds the value it was given: its type,
+// number, text and object alike, however the text (none, short, long) and the object (one or
+// none) of either side stood; the object's references come out even.
+TEST(Variant, CopiesAndMovesCarryEveryKindOverEveryKind) {
+  TComPtr<TFinderObject> object = MakeComObject<TFinderObject>();
+  const ULONG references = object->RefCount();
+  {
+    const std::string longText(40, 'x');
+    const TVariant values[] = {
+        TVariant(),
+        TVariant::Null(),
+        TVariant(true),
+        TVariant(std::uint8_t(7)),
+        TVariant(std::int16_t(-3)),
+        TVariant(std::int32_t(123456)),
+        TVariant(2.5),
+        TVariant(""),
+        TVariant("IR\xC2\xA3"),
+        TVariant(longText),
+        TVariant::Missing(),
+        TVariant::Error(E_FAIL),
+        TVariant(static_cast<IDispatch *>(object.Get())),
+        TVariant(static_cast<IDispatch *>(nullptr)),
+    };
+    for (const TVariant &source : values) {
+      const std::string expected = source.Describe();
+      auto check = [&](const TVariant &made, const char *how, const TVariant *over) {
+        EXPECT_EQ(made.Type(), source.Type()) << how << " " << expected << (over ? " over " + over->Describe() : "");
+        EXPECT_TRUE(made == source) << how << " " << expected << (over ? " over " + over->Describe() : "");
+        EXPECT_EQ(made.Describe(), expected) << how << (over ? " over " + over->Describe() : "");
+      };
+      const TVariant copied(source);
+      check(copied, "copied", nullptr);
+      TVariant from = source;
+      const TVariant moved(std::move(from));
+      check(moved, "moved", nullptr);
+      for (const TVariant &target : values) {
+        TVariant assigned = target;
+        assigned = source;
+        check(assigned, "copy-assigned", &target);
+        TVariant moveAssigned = target;
+        TVariant giver = source;
+        moveAssigned = std::move(giver);
+        check(moveAssigned, "move-assigned", &target);
+      }
+      TVariant self = source;
+      const TVariant &alias = self;
+      self = alias;
+      check(self, "assigned to itself", nullptr);
+      EXPECT_EQ(source.Describe(), expected) << "the source is left as it was";
+    }
+  }
+  EXPECT_EQ(object->RefCount(), references);
+}
+
+// A value about to go hands its object over: the same object, or the same failure, as a value
+// that stays; the references come out even either way.
+TEST(Variant, AValueAboutToGoHandsItsObjectOver) {
+  TComPtr<TFinderObject> object = MakeComObject<TFinderObject>();
+  const ULONG references = object->RefCount();
+  struct Case {
+    const char *Name;
+    TVariant Value;
+  };
+  const Case cases[] = {
+      {"an object", TVariant(static_cast<IDispatch *>(object.Get()))},
+      {"no object", TVariant(static_cast<IDispatch *>(nullptr))},
+      {"empty", TVariant()},
+      {"a number", TVariant(std::int32_t(3))},
+      {"a text", TVariant("Selection")},
+  };
+  for (const Case &c : cases) {
+    HRESULT kept = S_OK, given = S_OK;
+    IDispatch *keptObject = nullptr, *givenObject = nullptr;
+    try {
+      keptObject = c.Value.AsDispatch().Get();
+    } catch (const EOleSysError &e) {
+      kept = e.ErrorCode();
+    }
+    try {
+      givenObject = TVariant(c.Value).AsDispatch().Get();
+    } catch (const EOleSysError &e) {
+      given = e.ErrorCode();
+    }
+    EXPECT_EQ(givenObject, keptObject) << c.Name;
+    EXPECT_EQ(given, kept) << c.Name;
+  }
+  EXPECT_EQ(object->RefCount(), references + 1) << "the case's own value holds one";
+}
+
+// A value about to go hands its text over: the same text, or the same failure, as a value that
+// stays gives, for a text of any length and for values that convert to one or do not.
+TEST(Variant, AValueAboutToGoHandsItsTextOver) {
+  const TVariant values[] = {TVariant(""),
+                             TVariant("IR\xC2\xA3"),
+                             TVariant(std::string(40, 'x')),
+                             TVariant(std::int32_t(-12)),
+                             TVariant(true),
+                             TVariant(2.5),
+                             TVariant(),
+                             TVariant::Null(),
+                             TVariant::Missing()};
+  for (const TVariant &value : values) {
+    std::string kept = "(none)", given = "(none)";
+    HRESULT keptError = S_OK, givenError = S_OK;
+    try {
+      kept = value.AsString();
+    } catch (const EOleSysError &e) {
+      keptError = e.ErrorCode();
+    }
+    try {
+      given = TVariant(value).AsString();
+    } catch (const EOleSysError &e) {
+      givenError = e.ErrorCode();
+    }
+    EXPECT_EQ(given, kept) << value.Describe();
+    EXPECT_EQ(HResultName(givenError), HResultName(keptError)) << value.Describe();
+  }
 }
