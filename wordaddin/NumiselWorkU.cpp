@@ -126,8 +126,17 @@ void TNumiselWork::NextAmount() {
     NextFreeAmount();
     return;
   }
-  Engine.FindNextAmount();
+  // The amounts the search passes over need no conversion, and the one it finds is converted
+  // below with its own format: calculation waits until then. A search that ends (at the end of
+  // the document, or on an error) leaves the conversion as calculating at once would have.
   Convert.AutoCalculate = false;
+  try {
+    Engine.FindNextAmount();
+  } catch (...) {
+    Convert.AutoCalculate = true;
+    Convert.Calculate();
+    throw;
+  }
   Convert.SetCustomFormat(nullptr);
   FoundFormat.reset();
   if (Parser.Found && Parser.MatchFormat)

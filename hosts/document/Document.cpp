@@ -8,13 +8,44 @@
 #include "ui/UiPorts.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace document {
 namespace {
 
 constexpr long UnitCharacter = 1, UnitSentence = 3, UnitLine = 5, UnitStory = 6;
+
+// The first place in [at, end) of text whose character may begin a match: the needle's first
+// character, its capital, or any character beyond ASCII (which may fold to the first); end when
+// none does. Nearly every place fails this, so four characters are looked at a time.
+std::size_t NextCandidate(std::u32string_view text, std::size_t at, std::size_t end, char32_t first,
+                          char32_t capital) {
+#if defined(__SSE2__)
+  const __m128i firsts = _mm_set1_epi32(static_cast<int>(first));
+  const __m128i capitals = _mm_set1_epi32(static_cast<int>(capital));
+  const __m128i beyondAscii = _mm_set1_epi32(~0x7F);
+  const __m128i zero = _mm_setzero_si128();
+  for (; at + 4 <= end; at += 4) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at));
+    const __m128i same = _mm_or_si128(_mm_cmpeq_epi32(chars, firsts), _mm_cmpeq_epi32(chars, capitals));
+    const __m128i ascii = _mm_cmpeq_epi32(_mm_and_si128(chars, beyondAscii), zero);
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) |
+                          (~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(ascii))) & 0xFu);
+    if (hits != 0)
+      return at + static_cast<std::size_t>(std::countr_zero(hits));
+  }
+#endif
+  for (; at < end; ++at)
+    if (text[at] == first || text[at] == capital || text[at] >= 0x80)
+      return at;
+  return end;
+}
 
 struct UnderlineKind {
   const char *Name;
@@ -161,10 +192,13 @@ std::optional<TextRange> Document::FindInText(const std::u32string &needle, bool
                        // One loop per direction keeps the choice out of the scan of every place.
                        std::size_t at = forward ? a : b - n;
                        if (forward) {
-                         while (at + n <= b && !matchesAt(text, at))
-                           ++at;
-                         if (at + n > b)
-                           return true;
+                         for (;; ++at) {
+                           at = NextCandidate(text, at, b - n + 1, first, capital);
+                           if (at + n > b)
+                             return true;
+                           if (matchesAt(text, at))
+                             break;
+                         }
                        } else {
                          while (at > a && !matchesAt(text, at))
                            --at;

@@ -151,34 +151,56 @@ bool IsCp1252Representable(std::string_view text) {
 
 namespace {
 
-// Length of the leading run of characters below 0x80.
-std::size_t AsciiCharPrefix(std::u32string_view text) {
+// Writes the leading characters of text below 0x80 to out, a byte each; their count.
+std::size_t NarrowAscii(std::u32string_view text, char *out) {
   std::size_t i = 0;
-  while (i < text.size() && text[i] < 0x80)
-    ++i;
+#if defined(__SSE2__)
+  // Eight characters at a time while all of them are ASCII.
+  const __m128i beyondAscii = _mm_set1_epi32(~0x7F);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= text.size(); i += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i + 4));
+    const __m128i ascii = _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(low, high), beyondAscii), zero);
+    if (_mm_movemask_epi8(ascii) != 0xFFFF)
+      break;
+    const __m128i words = _mm_packs_epi32(low, high);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(words, words));
+  }
+#endif
+  for (; i < text.size() && text[i] < 0x80; ++i)
+    out[i] = static_cast<char>(text[i]);
   return i;
+}
+
+// Writes the UTF-8 form of c at p (the replacement character's for a surrogate or a number
+// beyond the code range); the end of what it wrote.
+char *EncodeUtf8(char32_t c, char *p) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    c = kReplacement;
+  if (c < 0x80) {
+    *p++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (c >> 6));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *p++ = static_cast<char>(0xE0 | (c >> 12));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *p++ = static_cast<char>(0xF0 | (c >> 18));
+    *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return p;
 }
 
 } // namespace
 
 void AppendUtf8(std::string &out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-    c = kReplacement;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(EncodeUtf8(c, bytes) - bytes));
 }
 
 std::size_t FindInvalidUtf8(std::string_view text) {
@@ -274,25 +296,23 @@ std::string U32ToUtf8(std::u32string_view text) {
 }
 
 void AppendUtf8(std::string &out, std::u32string_view text) {
-  // Most text is ASCII: room for a byte per character is made at once and filled in one pass;
-  // the rest from the first other character on goes by runs as below.
+  // Written in place and cut to its length after: a byte a character while the text is ASCII,
+  // as most is; from the first other character on, room for the longest form of the rest.
   const std::size_t start = out.size();
   out.resize(start + text.size());
-  char *bytes = out.data() + start;
-  std::size_t pos = 0;
-  while (pos < text.size() && text[pos] < 0x80) {
-    bytes[pos] = static_cast<char>(text[pos]);
-    ++pos;
-  }
-  out.resize(start + pos);
+  std::size_t at = start, pos = 0;
+  bool roomForAll = false;
   while (pos < text.size()) {
-    const std::size_t run = AsciiCharPrefix(text.substr(pos));
-    const std::size_t at = out.size();
-    out.resize(at + run);
-    for (std::size_t i = 0; i < run; ++i)
-      out[at + i] = static_cast<char>(text[pos + i]);
+    const std::size_t run = NarrowAscii(text.substr(pos), out.data() + at);
+    at += run;
     pos += run;
-    if (pos < text.size())
-      AppendUtf8(out, text[pos++]);
+    if (pos == text.size())
+      break;
+    if (!roomForAll) {
+      out.resize(at + 4 * (text.size() - pos));
+      roomForAll = true;
+    }
+    at = static_cast<std::size_t>(EncodeUtf8(text[pos++], out.data() + at) - out.data());
   }
+  out.resize(at);
 }

@@ -181,6 +181,27 @@ TEST(NumiselWork, AFoundAmountIsConvertedAtOnceInTheChosenStyle) {
     }
 }
 
+// A search that reaches the end of the document, answered No, leaves no amount and no
+// conversion, with the conversion calculating at once again, whatever was found before it: an
+// amount, a converted one, an unmatched one, or nothing.
+TEST(NumiselWork, ASearchEndingAtTheEndLeavesNoConversion) {
+  const char *const texts[] = {"A IR£ 1. B\r", "A IR£ 1(€ 1.27). B\r", "A IR£ x. B\r", "No amount.\r"};
+  for (const char *text : texts) {
+    WorkHost h(text);
+    h.Ui.ExpectConfirmation(
+        "Valutrix has reached the end of the document. Do you want to continue searching at the begining?", mrNo);
+    bool ended = false;
+    for (int step = 0; step < 3 && !ended; ++step)
+      ended = h.Action([&] { h.Work.NextAmount(); });
+    ASSERT_TRUE(ended) << text;
+    EXPECT_TRUE(h.Work.Convert.AutoCalculate) << text;
+    EXPECT_FALSE(h.Work.Convert.Valid()) << text;
+    EXPECT_EQ(h.Work.Convert.ResultText(), "") << text;
+    EXPECT_EQ(h.Work.Convert.Amount(), 0) << text;
+    h.Ui.Verify();
+  }
+}
+
 TEST(NumiselWork, AppendAllEndsAtTheEndOfTheDocument) {
   struct Case {
     const char *Text;

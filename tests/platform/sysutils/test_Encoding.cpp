@@ -166,3 +166,33 @@ TEST(AppendBytesAsChars, AppendsEveryByteAsItsOwnNumber) {
   for (std::size_t i = 0; i < 512; ++i)
     ASSERT_EQ(out[4 + i], static_cast<char32_t>(i % 256)) << "at " << i;
 }
+
+// A text appended at once comes out as its characters appended one by one: each kind of
+// character (one to four bytes, a surrogate, numbers beyond the code range, one with the top
+// bit set) at every place of ASCII runs around the eight characters narrowed at a time, after
+// what the string already holds.
+TEST(AppendUtf8, ATextIsItsCharactersOneByOne) {
+  const char32_t others[] = {U'é', U'€', U'中', U'😀', 0xD800, 0x110000, 0x80000041};
+  for (char32_t other : others)
+    for (std::size_t length = 0; length <= 20; ++length)
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::u32string text;
+        for (std::size_t i = 0; i < length; ++i)
+          text += static_cast<char32_t>('a' + i % 26);
+        text.insert(at, 1, other);
+        text += U"z";
+        text.insert(0, 1, other);
+        std::string whole = "kept", oneByOne = "kept";
+        AppendUtf8(whole, text);
+        for (char32_t c : text)
+          AppendUtf8(oneByOne, c);
+        EXPECT_EQ(whole, oneByOne) << "U+" << std::hex << static_cast<unsigned>(other) << std::dec << " at " << at
+                                   << " of " << length;
+      }
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const std::u32string ascii(length, U'q');
+    std::string whole = "x";
+    AppendUtf8(whole, ascii);
+    EXPECT_EQ(whole, "x" + std::string(length, 'q')) << length;
+  }
+}
