@@ -1,8 +1,9 @@
 // Converting every amount of a document should cost little more than opening and saving it
 // (goal: Append All, load and save included, within 10x of load and save alone) and grow
 // linearly with the amounts (goal: twice the amounts in at most 2.2x the time). The baseline
-// runs in the same program on the same document; load and save alone are also measured at N and 2N
-// amounts in turn, for their own growth (goal: at most 2.2x).
+// runs in the same program on the same document, also taken in turn with Append All; load and
+// save alone are also measured at N and 2N amounts in turn, for their own growth (goal: at most
+// 2.2x).
 #include <benchmark/benchmark.h>
 
 #include "DocxTestFiles.h"
@@ -170,5 +171,36 @@ void BM_AppendAll_Growth(benchmark::State &state) {
   ReportGrowth(state, times[0], times[1]);
 }
 BENCHMARK(BM_AppendAll_Growth)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Append All against load and save alone, taken in turn on the same document: rounds of a few
+// loads and saves then one Append All, the first round discarded. Separate benchmarks of each run
+// seconds apart, and on a shared machine the load can shift between them by more than the margin
+// of the goal; taken in turn, both meet the same load. Reports the median CPU time of each and
+// their ratio (goal: at most 10).
+void BM_AppendAll_AgainstLoadSave(benchmark::State &state) {
+  const int amounts = static_cast<int>(state.range(0));
+  const std::string &bytes = Package(amounts);
+  std::vector<double> loadSaveMs, appendAllMs;
+  for (auto _ : state)
+    for (int round = 0; round < 8; ++round) {
+      for (int run = 0; run < 3; ++run) {
+        const double start = ThreadCpuMilliseconds();
+        LoadAndSave(bytes);
+        if (round > 0)
+          loadSaveMs.push_back(ThreadCpuMilliseconds() - start);
+      }
+      const double start = ThreadCpuMilliseconds();
+      if (AppendAllOnce(bytes) != amounts)
+        state.SkipWithError("not every amount was converted");
+      if (round > 0)
+        appendAllMs.push_back(ThreadCpuMilliseconds() - start);
+    }
+  if (loadSaveMs.empty() || appendAllMs.empty())
+    return;
+  state.counters["LoadSave_ms"] = Median(loadSaveMs);
+  state.counters["AppendAll_ms"] = Median(appendAllMs);
+  state.counters["ratio"] = Median(appendAllMs) / Median(loadSaveMs);
+}
+BENCHMARK(BM_AppendAll_AgainstLoadSave)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
