@@ -33,6 +33,14 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 constexpr int FreeModeHelpContext = 69000;
 
+// The amount as the recognizer gives it back is not always as the document writes it (a
+// separator it reads past, as in "1,.5", is left out), and then it cannot be selected: it is
+// passed over as unmatched, or the search would stop at the same symbol again and again.
+void PassOver(std::string &foundText, std::string &fullText) {
+  foundText = UnmatchedText;
+  fullText.clear();
+}
+
 } // namespace
 
 TEuroWord::TEuroWord(tZelEuroConvert &convert, TAmtNumberParser &parser)
@@ -141,8 +149,11 @@ bool TEuroWord::TrySymbolBefore(const std::string &symbol, std::string &foundTex
   Word.CollapseToStart();
   if (Usable(fullText)) {
     Word.FindForward(fullText); // selects the whole amount
-    FoundSymbolPosition = spBefore;
-    return true;
+    if (Word.FindSucceeded()) {
+      FoundSymbolPosition = spBefore;
+      return true;
+    }
+    PassOver(foundText, fullText);
   }
   Word.FindForward(symbol); // the symbol again, so the search goes on after it
   return false;
@@ -187,8 +198,11 @@ bool TEuroWord::TrySymbolAfter(const std::string &symbol, std::string &foundText
   Word.CollapseToEnd();
   if (Usable(fullText)) {
     Word.FindBackward(fullText);
-    FoundSymbolPosition = spAfter;
-    return true;
+    if (Word.FindSucceeded()) {
+      FoundSymbolPosition = spAfter;
+      return true;
+    }
+    PassOver(foundText, fullText);
   }
   Word.FindBackward(symbol);
   return false;

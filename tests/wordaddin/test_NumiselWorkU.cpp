@@ -212,6 +212,10 @@ TEST(NumiselWork, AppendAllEndsAtTheEndOfTheDocument) {
   } const cases[] = {
       {"A IR£ 1. B 2 IR£. C IR£ x.\r", true, mrNo, "A IR£ 1(€ 1.27). B 2 IR£(2.54 €). C IR£ x.", 2},
       {"A IR£ 1. B 2 IR£.\r", false, mrNo, "A € 1.27. B 2.54 €.", 2},
+      // After a symbol "1,.5" is read as 1.5, a text not in the document: passed over. Before a
+      // symbol, ".5" is read as written.
+      {"A IR£ 1,.5 x. B 1,.5 IR£ y. C IR£ 2.\r", true, mrNo,
+       "A IR£ 1,.5 x. B 1,.5 IR£(0.63 €) y. C IR£ 2(€ 2.54).", 2},
       {"No amount.\r", true, mrNo, "No amount.", 0},
       // Yes: on from the start, where only conversions are left; the second end ends the pass.
       {"A IR£ 1.\r", true, mrYes, "A IR£ 1(€ 1.27).", 1},
@@ -219,8 +223,12 @@ TEST(NumiselWork, AppendAllEndsAtTheEndOfTheDocument) {
   for (const Case &c : cases) {
     WorkHost h(c.Text);
     h.Work.AppendMode = c.Append;
-    int written = 0;
+    int written = 0, found = 0;
     h.Work.OnWritten = [&](const std::string &) { ++written; };
+    h.Work.OnFound = [&] {
+      if (++found > 10)
+        Abort(); // the same amount again and again: fails below instead of never ending
+    };
     h.Ui.ExpectConfirmation(
         "Valutrix has reached the end of the document. Do you want to continue searching at the begining?",
         c.Answer);
@@ -229,6 +237,7 @@ TEST(NumiselWork, AppendAllEndsAtTheEndOfTheDocument) {
     EXPECT_TRUE(h.Action([&] { h.Work.AppendAll(); })) << c.Text;
     EXPECT_EQ(MarkedText(h.Host.Doc), c.After) << c.Text;
     EXPECT_EQ(written, c.Written) << c.Text;
+    EXPECT_EQ(found, c.Written) << c.Text;
     h.Ui.Verify();
   }
 }
