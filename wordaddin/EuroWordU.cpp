@@ -33,9 +33,14 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 constexpr int FreeModeHelpContext = 69000;
 
-// The amount as the recognizer gives it back is not always as the document writes it (a
-// separator it reads past, as in "1,.5", is left out), and then it cannot be selected: it is
-// passed over as unmatched, or the search would stop at the same symbol again and again.
+// An amount is selected by finding its text from its symbol on, so it must be the text as the
+// document writes it. The recognizer's text leaves out what it reads past (a separator, as in
+// "1,.5" read as 1.5): such an amount is passed over as unmatched, or the search would select
+// other text, or none, and stop at the same symbol again and again.
+bool WrittenAt(std::u32string_view text, std::size_t at, std::u32string_view match) {
+  return at <= text.size() && text.substr(at, match.size()) == match;
+}
+
 void PassOver(std::string &foundText, std::string &fullText) {
   foundText = UnmatchedText;
   fullText.clear();
@@ -132,7 +137,7 @@ bool TEuroWord::TrySymbolBefore(const std::string &symbol, std::string &foundTex
   fullText.clear();
   FParser.SetText(s, AmtForward);
   FParser.FindNext();
-  if (FParser.Found && FParser.MatchPosition == static_cast<int>(p) + 1) {
+  if (FParser.Found && FParser.MatchPosition == static_cast<int>(p) + 1 && WrittenAt(s, p, FParser.MatchText)) {
     value = MatchValue();
     const std::string match = U32ToUtf8(FParser.MatchText);
     foundText = Spacing + match;
@@ -184,8 +189,10 @@ bool TEuroWord::TrySymbolAfter(const std::string &symbol, std::string &foundText
   if (!before.empty()) {
     FParser.SetText(before, AmtBackward);
     FParser.FindNext();
-    const int ends = static_cast<int>(before.size() - FParser.MatchText.size()) + 1;
-    if (FParser.Found && FParser.MatchPosition == ends) {
+    const std::size_t length = FParser.MatchText.size();
+    const int ends = static_cast<int>(before.size() - length) + 1;
+    if (FParser.Found && length <= before.size() && FParser.MatchPosition == ends &&
+        WrittenAt(before, before.size() - length, FParser.MatchText)) {
       value = MatchValue();
       const std::string match = U32ToUtf8(FParser.MatchText);
       foundText = match + Spacing;

@@ -251,6 +251,35 @@ TEST(EuroWord, AtTheEndOfTheDocument) {
   }
 }
 
+// An amount the recognizer reads otherwise than the document writes it ("1,.5" read as 1.5)
+// cannot be selected by its text, not even where the document holds that text further on: it is
+// passed over as unmatched, in both directions, and the search goes on to the end.
+TEST(EuroWord, AnAmountReadOtherwiseThanWrittenIsPassedOver) {
+  struct Case {
+    const char *What;
+    std::uint8_t Direction;
+    int Start;
+    const char *Question;
+  } const cases[] = {
+      {"down", sdDown, 0,
+       "Valutrix has reached the end of the document. Do you want to continue searching at the begining?"},
+      {"up", sdUp, 24,
+       "Valutrix has reached the beginning of the document. Do you want to continue searching at the end?"},
+  };
+  for (const Case &c : cases) {
+    EngineHost h("A IR£1,.5 x. B IR£1.5 y.\r");
+    h.Engine.SearchDirection = c.Direction;
+    h.Host.SetBounds(c.Start, c.Start);
+    EXPECT_FALSE(h.FindNext()) << c.What;
+    EXPECT_EQ(h.Selected(), "IR£1.5") << c.What;
+    EXPECT_EQ(h.Host.Bounds(), "15,21") << c.What;
+    h.Ui.ExpectMessage({c.Question, TMsgDlgType::mtConfirmation, mbYesNo, 0}, mrNo);
+    EXPECT_TRUE(h.FindNext()) << c.What;
+    h.Ui.Verify();
+    EXPECT_EQ(h.Marked(), "A IR£1,.5 x. B IR£1.5 y.") << c.What;
+  }
+}
+
 TEST(EuroWord, AWrappedPassEndsAtItsStartWithTheFinishedMessage) {
   EngineHost h("A IR£ 1. B IR£ 2. C IR£ 3.\r");
   h.Engine.SearchDirection = sdAll;
