@@ -41,11 +41,6 @@ bool WrittenAt(std::u32string_view text, std::size_t at, std::u32string_view mat
   return at <= text.size() && text.substr(at, match.size()) == match;
 }
 
-void PassOver(std::string &foundText, std::string &fullText) {
-  foundText = UnmatchedText;
-  fullText.clear();
-}
-
 } // namespace
 
 TEuroWord::TEuroWord(tZelEuroConvert &convert, TAmtNumberParser &parser)
@@ -154,11 +149,8 @@ bool TEuroWord::TrySymbolBefore(const std::string &symbol, std::string &foundTex
   Word.CollapseToStart();
   if (Usable(fullText)) {
     Word.FindForward(fullText); // selects the whole amount
-    if (Word.FindSucceeded()) {
-      FoundSymbolPosition = spBefore;
-      return true;
-    }
-    PassOver(foundText, fullText);
+    FoundSymbolPosition = spBefore;
+    return true;
   }
   Word.FindForward(symbol); // the symbol again, so the search goes on after it
   return false;
@@ -189,10 +181,9 @@ bool TEuroWord::TrySymbolAfter(const std::string &symbol, std::string &foundText
   if (!before.empty()) {
     FParser.SetText(before, AmtBackward);
     FParser.FindNext();
-    const std::size_t length = FParser.MatchText.size();
-    const int ends = static_cast<int>(before.size() - length) + 1;
-    if (FParser.Found && length <= before.size() && FParser.MatchPosition == ends &&
-        WrittenAt(before, before.size() - length, FParser.MatchText)) {
+    const int ends = static_cast<int>(before.size() - FParser.MatchText.size()) + 1;
+    if (FParser.Found && FParser.MatchPosition == ends &&
+        WrittenAt(before, before.size() - FParser.MatchText.size(), FParser.MatchText)) {
       value = MatchValue();
       const std::string match = U32ToUtf8(FParser.MatchText);
       foundText = match + Spacing;
@@ -205,11 +196,8 @@ bool TEuroWord::TrySymbolAfter(const std::string &symbol, std::string &foundText
   Word.CollapseToEnd();
   if (Usable(fullText)) {
     Word.FindBackward(fullText);
-    if (Word.FindSucceeded()) {
-      FoundSymbolPosition = spAfter;
-      return true;
-    }
-    PassOver(foundText, fullText);
+    FoundSymbolPosition = spAfter;
+    return true;
   }
   Word.FindBackward(symbol);
   return false;
