@@ -158,13 +158,14 @@ TEST_F(UnitRecordChecks, DetachedChecksComeBackAlsoAfterAFailure) {
     Dm.cdsData.Post();
   }
   EXPECT_EQ(2, Dm.cdsData.RecordCount()) << "the empty unit was stored without a message";
-  try {
-    TdmTallyset::TBeforePostDetached detached(Dm);
-    { TdmTallyset::TBeforePostDetached nested(Dm); }
-    EXPECT_FALSE(Dm.cdsData.BeforePost) << "a nested guard leaves the checks detached";
-    throw Exception("disk full");
-  } catch (const Exception &) {
-  }
+  EXPECT_TRUE(Raises<Exception>(
+      [&] {
+        TdmTallyset::TBeforePostDetached detached(Dm);
+        { TdmTallyset::TBeforePostDetached nested(Dm); }
+        EXPECT_FALSE(Dm.cdsData.BeforePost) << "a nested guard leaves the checks detached";
+        throw Exception("disk full");
+      },
+      "disk full"));
   ASSERT_TRUE(Dm.cdsData.Locate("Name", TVarValue("Gold")));
   Dm.cdsData.Edit();
   Ui.ExpectInformation("You have to enter a value !");

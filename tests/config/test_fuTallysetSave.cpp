@@ -5,6 +5,8 @@
 #include "shared/fNewCatU.h"
 #include "config/fuCantFindData.h"
 
+#include "../support/MessageOf.h"
+
 #include <QApplication>
 
 namespace {
@@ -13,13 +15,10 @@ using namespace tallyset_test;
 
 // The message the data layer gives for a file it cannot read.
 std::string LoadError(const std::string &path) {
-  try {
+  return MessageOf([&] {
     TClientDataSet table;
     table.LoadFromFile(path);
-  } catch (const Exception &e) {
-    return e.Message();
-  }
-  return "<" + path + " loads>";
+  });
 }
 
 TEST_F(TallysetWindow, SwitchingModeAsksAboutUnsavedChangesAndShowsTheNewMode) {

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "../support/Raises.h"
+
 #include "recognizer/AmtNumberScannerU.h"
 #include "recognizer/AmtParserNumbersU.h"
 #include "AmtScanHelpers.h"
@@ -202,12 +204,7 @@ TEST(AmtNumberScanner, AnErrorOfTheHostLeavesFindNext) {
   parser.SetText(std::string_view("12 and 1.5*10-3"), AmtForward);
   parser.FindNext();
   EXPECT_EQ(CurrentMatch(parser), (TAmtMatch{"12", 1, "TAmtFmtInt"})); // no exponent: not asked
-  try {
-    parser.FindNext();
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception &e) {
-    EXPECT_EQ(e.Message(), "The document is closed");
-  }
+  EXPECT_TRUE(Raises<Exception>([&] { parser.FindNext(); }, "The document is closed"));
 }
 
 } // namespace

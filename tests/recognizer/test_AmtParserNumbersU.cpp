@@ -8,6 +8,8 @@
 #include <random>
 #include <set>
 
+#include "../support/Raises.h"
+
 #include "recognizer/AmtParserNumbersU.h"
 #include "AmtScanHelpers.h"
 
@@ -238,12 +240,7 @@ TEST(AmtNumberParser, ValueErrorsAreExceptionsTheCallerCanCatch) {
     ASSERT_TRUE(parser.Found);
     EXPECT_EQ(U32ToUtf8(parser.MatchText), c.Text);
     const auto &format = static_cast<const TAmtNumberFormat &>(*parser.MatchFormat);
-    try {
-      format.Value();
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception &e) {
-      EXPECT_EQ(e.Message(), c.Message);
-    }
+    EXPECT_TRUE(Raises<Exception>([&] { format.Value(); }, c.Message));
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "../support/ClassesScope.h"
 #include "../support/Keyboard.h"
+#include "../support/Raises.h"
 #include "AddinFixture.h"
 #include "ModalWindows.h"
 
@@ -138,12 +139,9 @@ TEST_F(NsServerTest, LoadFailureReachesTheCallerWithItsMessage) {
   std::filesystem::remove(Folder.Data + "/Currency.dat");
   for (const char *method : {"Load", "UpdateFromServer"}) {
     SCOPED_TRACE(method);
-    try {
-      Converter.Call(method);
-      ADD_FAILURE() << "no failure";
-    } catch (const EOleException &e) {
-      EXPECT_NE(std::string::npos, std::string(e.what()).find("Cannot open local data :")) << e.what();
-      EXPECT_EQ("NsServer.Converter", e.Source());
+    if (const auto e = Caught<EOleException>([&] { Converter.Call(method); })) {
+      EXPECT_NE(std::string::npos, std::string(e->what()).find("Cannot open local data :")) << e->what();
+      EXPECT_EQ("NsServer.Converter", e->Source());
     }
   }
 }

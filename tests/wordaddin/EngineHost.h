@@ -13,6 +13,20 @@
 
 #include <string>
 
+// One dialog action on engine: begun and ended around the call, also when it ends by the silent
+// abort; true when it did.
+template <class F> bool EngineAction(TEuroWord &engine, F f) {
+  bool aborted = false;
+  engine.BeginOperation();
+  try {
+    f();
+  } catch (const EAbort &) {
+    aborted = true;
+  }
+  engine.EndOperation();
+  return aborted;
+}
+
 struct EngineHost {
   explicit EngineHost(const std::string &text) : Host(text) {
     Convert.SetFromSymbol("IR£");
@@ -31,18 +45,7 @@ struct EngineHost {
     EXPECT_TRUE(Engine.Connect(TVariant(Host.App.Dispatch())));
   }
 
-  // One dialog action: begun and ended around the call, also when it ends by an abort.
-  template <class F> bool Action(F f) {
-    bool aborted = false;
-    Engine.BeginOperation();
-    try {
-      f();
-    } catch (const EAbort &) {
-      aborted = true;
-    }
-    Engine.EndOperation();
-    return aborted;
-  }
+  template <class F> bool Action(F f) { return EngineAction(Engine, f); }
   bool FindNext() {
     return Action([&] { Engine.FindNextAmount(); });
   }

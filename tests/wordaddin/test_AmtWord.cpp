@@ -18,6 +18,7 @@
 #include "../sheetaddin/ModalWindows.h"
 #include "../support/ClassesScope.h"
 #include "../support/Keyboard.h"
+#include "../support/Raises.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,16 @@ public:
 private:
   QTimer FTimer;
 };
+
+// Nothing was shown while the watch ran, and nothing the call left to the event loop shows: a
+// window put off to it would open now, and a modal one would be caught by the watch.
+void ExpectNothingShown(const ModalWatch &watch) {
+  QCoreApplication::processEvents();
+  EXPECT_EQ(std::vector<std::string>(), watch.Shown);
+  EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+  for (QWidget *window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(window->isVisible()) << window->metaObject()->className() << " shown";
+}
 
 // Moves the focus with Tab to control, as a user at the keyboard does.
 void TabTo(QWidget *control) {
@@ -174,8 +185,7 @@ TEST_F(AmtWordTest, BeforeAnyPutTheApplicationIsEmptyAndRunShowsNothing) {
   EXPECT_TRUE(Converter.Get("WordApplication").IsEmpty());
   ModalWatch watch;
   EXPECT_NO_THROW(Converter.Call("Run"));
-  QTest::qWait(50);
-  EXPECT_EQ(std::vector<std::string>(), watch.Shown);
+  ExpectNothingShown(watch);
 }
 
 TEST_F(AmtWordTest, RunShowsTheDialogOverTheDocumentAndWorksThroughIt) {
@@ -244,19 +254,15 @@ TEST_F(AmtWordTest, APutOfAnotherObjectIsRefusedInAMessageAndRunShowsNothing) {
   EXPECT_EQ(TVariant(std::int32_t(5)), Converter.Get("WordApplication"));
   ModalWatch watch;
   EXPECT_NO_THROW(Converter.Call("Run"));
-  QTest::qWait(50);
-  EXPECT_EQ(std::vector<std::string>(), watch.Shown);
+  ExpectNothingShown(watch);
 }
 
 TEST_F(AmtWordTest, ADataLoadErrorIsTheFailureOfThePut) {
   std::filesystem::remove(Folder.Data + "/Currency.dat");
-  try {
-    PutApplication();
-    ADD_FAILURE() << "the put succeeded";
-  } catch (const EOleException &e) {
-    EXPECT_NE(std::string::npos, std::string(e.what()).find("Cannot open local data :")) << e.what();
-    EXPECT_EQ("AmtWord.Converter", e.Source());
-    EXPECT_EQ(E_UNEXPECTED, e.ErrorCode());
+  if (const auto e = Caught<EOleException>([&] { PutApplication(); })) {
+    EXPECT_NE(std::string::npos, std::string(e->what()).find("Cannot open local data :")) << e->what();
+    EXPECT_EQ("AmtWord.Converter", e->Source());
+    EXPECT_EQ(E_UNEXPECTED, e->ErrorCode());
   }
   // The object lives on: a second put, with the data back, works.
   CopyPackets(Folder.Data, {"Currency.dat"});

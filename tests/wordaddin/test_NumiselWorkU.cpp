@@ -1,11 +1,12 @@
 // The dialog's working logic without a window: options turned into engine state, unit choice,
 // Find Next, Append and Append All over small documents, and free number selection mode.
 #include "AutomationHost.h"
+#include "EngineHost.h"
 #include "MarkedText.h"
-#include "wordaddin/NumiselWorkU.h"
+#include "support/GTestReporter.h"
 #include "sysutils/Exceptions.h"
 #include "sysutils/NumberSettings.h"
-#include "support/GTestReporter.h"
+#include "wordaddin/NumiselWorkU.h"
 
 #include "../support/SeparatorGuard.h"
 
@@ -29,18 +30,7 @@ struct WorkHost {
     Work.SetUseSymbol(true);
     EXPECT_TRUE(Work.Engine.Connect(TVariant(Host.App.Dispatch())));
   }
-  // One dialog action, its end run also after the silent abort.
-  template <class F> bool Action(F f) {
-    bool aborted = false;
-    Work.Engine.BeginOperation();
-    try {
-      f();
-    } catch (const EAbort &) {
-      aborted = true;
-    }
-    Work.Engine.EndOperation();
-    return aborted;
-  }
+  template <class F> bool Action(F f) { return EngineAction(Work.Engine, f); }
   std::string Selected() const { return Host.Sel().Get("Text").AsString(); }
 
   SeparatorGuard Separators;

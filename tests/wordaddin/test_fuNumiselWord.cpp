@@ -14,6 +14,7 @@
 #include "../sheetaddin/AddinFixture.h"
 #include "../support/Keyboard.h"
 #include "../support/ModeSelectorAnswer.h"
+#include "../support/Raises.h"
 
 #include <gtest/gtest.h>
 
@@ -577,11 +578,8 @@ TEST_F(NumiselDialog, ADataLoadErrorLeavesPrepareWithItsMessage) {
   Dialog = std::make_unique<TfNumisel>();
   Dialog->DataModule = &Data;
   ASSERT_TRUE(Dialog->Connect(TVariant(Host->App.Dispatch())));
-  try {
-    Dialog->Prepare();
-    ADD_FAILURE() << "the load did not fail";
-  } catch (const EAmtDataLoadError &e) {
-    EXPECT_NE(std::string::npos, e.Message().find("Cannot open local data :")) << e.Message();
+  if (const auto e = Caught<EAmtDataLoadError>([&] { Dialog->Prepare(); })) {
+    EXPECT_NE(std::string::npos, e->Message().find("Cannot open local data :")) << e->Message();
   }
   EXPECT_EQ(0, Ui.BusyDepth);
 }

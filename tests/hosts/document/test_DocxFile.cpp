@@ -1,13 +1,14 @@
 #include "document/DocxFile.h"
 
+#include "../../support/Raises.h"
 #include "../../support/TempFolder.h"
 #include "DocxTestFiles.h"
 #include "PackageCheck.h"
 #include "StoryMaker.h"
-#include "sysutils/AtomicFile.h"
 #include "document/DocumentError.h"
 #include "document/DocxWriter.h"
 #include "document/PrintedStory.h"
+#include "sysutils/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -279,11 +280,9 @@ TEST(DocxFile, RefusesBadPackagesWithTheFileAndPart) {
              "document part may hold"},
   };
   for (const Case &c : cases) {
-    try {
-      DocxFile file("bad.docx", c.Bytes);
-      ADD_FAILURE() << "accepted: " << c.Message;
-    } catch (const EDocumentError &e) {
-      EXPECT_EQ(e.Message().substr(0, std::string(c.Message).size()), c.Message);
+    SCOPED_TRACE(c.Message);
+    if (const auto e = Caught<EDocumentError>([&] { DocxFile file("bad.docx", c.Bytes); })) {
+      EXPECT_EQ(e->Message().substr(0, std::string(c.Message).size()), c.Message);
     }
   }
 }

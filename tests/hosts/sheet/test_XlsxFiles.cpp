@@ -267,11 +267,9 @@ TEST(XlsxFiles, RefusesBadInputNamingFileAndPart) {
       {WithDeclaredSize(MakeXlsx(good), 0x7FFFFFFF), "part larger than 256 MB unpacked"},
   };
   for (const Case &c : cases) {
-    try {
-      LoadWorkbookBytes("bad.xlsx", c.Bytes);
-      ADD_FAILURE() << c.Message << ": accepted";
-    } catch (const EWorkbookError &e) {
-      EXPECT_NE(e.Message().find(c.Message), std::string::npos) << e.Message();
+    SCOPED_TRACE(c.Message);
+    if (const auto e = Caught<EWorkbookError>([&] { LoadWorkbookBytes("bad.xlsx", c.Bytes); })) {
+      EXPECT_NE(e->Message().find(c.Message), std::string::npos) << e->Message();
     }
   }
 }

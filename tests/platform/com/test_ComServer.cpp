@@ -5,6 +5,7 @@
 #include "com/TypeLibFile.h"
 #include "registry/RegistryFile.h"
 
+#include "../../support/Raises.h"
 #include "ServerFixture.h"
 #include "server/Adder.h"
 
@@ -121,14 +122,11 @@ TEST_F(RegisteredServer, ARaisingMembersMessageReachesTheCallerWithItsSource) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Member);
-    try {
-      adder.Call(c.Member, c.Args);
-      ADD_FAILURE() << "no error raised";
-    } catch (const EOleException &e) {
-      EXPECT_EQ(e.Message(), c.Description);
-      EXPECT_EQ(e.Source(), "VxTestServer.Adder");
-      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(c.Code));
-      EXPECT_EQ(e.HelpContext(), c.HelpContext);
+    if (const auto e = Caught<EOleException>([&] { adder.Call(c.Member, c.Args); })) {
+      EXPECT_EQ(e->Message(), c.Description);
+      EXPECT_EQ(e->Source(), "VxTestServer.Adder");
+      EXPECT_EQ(HResultName(e->ErrorCode()), HResultName(c.Code));
+      EXPECT_EQ(e->HelpContext(), c.HelpContext);
     }
     const auto info = GetErrorInfo();
     ASSERT_TRUE(info.has_value());
@@ -137,11 +135,8 @@ TEST_F(RegisteredServer, ARaisingMembersMessageReachesTheCallerWithItsSource) {
   }
   // Argument checks come before the member: wrong count and type are the caller's errors.
   EXPECT_THROW(adder.Call("Add"), EOleSysError);
-  try {
-    adder.Call("Add", {"two"});
-    ADD_FAILURE() << "no error raised";
-  } catch (const EOleSysError &e) {
-    EXPECT_EQ(HResultName(e.ErrorCode()), "DISP_E_TYPEMISMATCH");
+  if (const auto e = Caught<EOleSysError>([&] { adder.Call("Add", {"two"}); })) {
+    EXPECT_EQ(HResultName(e->ErrorCode()), "DISP_E_TYPEMISMATCH");
   }
 }
 
@@ -170,10 +165,8 @@ TEST_F(RegisteredServer, AnObjectIsCalledOnlyOnItsCreatingThread) {
   const TOleObject adder(CreateOleObject("VxTestServer.Adder"));
   HRESULT code = S_OK;
   std::thread([&] {
-    try {
-      adder.Call("Add", {1.0});
-    } catch (const EOleSysError &e) {
-      code = e.ErrorCode();
+    if (const auto e = Caught<EOleSysError>([&] { adder.Call("Add", {1.0}); })) {
+      code = e->ErrorCode();
     }
   }).join();
   EXPECT_EQ(HResultName(code), "RPC_E_WRONG_THREAD");
@@ -279,12 +272,9 @@ TEST_F(ServerFixture, CreationFailuresSayWhatIsWrong) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.ProgId);
-    try {
-      CreateOleObject(c.ProgId);
-      ADD_FAILURE() << "created";
-    } catch (const EOleSysError &e) {
-      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(c.Code));
-      EXPECT_EQ(e.Message(), c.Message);
+    if (const auto e = Caught<EOleSysError>([&] { CreateOleObject(c.ProgId); })) {
+      EXPECT_EQ(HResultName(e->ErrorCode()), HResultName(c.Code));
+      EXPECT_EQ(e->Message(), c.Message);
     }
   }
 }
@@ -293,14 +283,11 @@ TEST_F(ServerFixture, ALibraryTheLoaderRefusesIsNamedWithTheLoadersReason) {
   const std::string broken = Folder.File("libBroken.so");
   TempFolder::Write(broken, "\x7F"
                             "ELF this is no library");
-  try {
-    RegisterServerLibrary(broken);
-    ADD_FAILURE() << "registered";
-  } catch (const EOleSysError &e) {
-    EXPECT_EQ(HResultName(e.ErrorCode()), "CO_E_DLLNOTFOUND");
-    EXPECT_TRUE(e.Message().starts_with("The library '" + broken + "' cannot be loaded: ")) << e.Message();
-    EXPECT_NE(e.Message().find("libBroken.so"), e.Message().rfind("libBroken.so")) // dlerror names it too
-        << e.Message();
+  if (const auto e = Caught<EOleSysError>([&] { RegisterServerLibrary(broken); })) {
+    EXPECT_EQ(HResultName(e->ErrorCode()), "CO_E_DLLNOTFOUND");
+    EXPECT_TRUE(e->Message().starts_with("The library '" + broken + "' cannot be loaded: ")) << e->Message();
+    EXPECT_NE(e->Message().find("libBroken.so"), e->Message().rfind("libBroken.so")) // dlerror names it too
+        << e->Message();
   }
 }
 

@@ -2,6 +2,8 @@
 #include "com/Interfaces.h"
 #include "com/OleErrors.h"
 
+#include "../../support/Raises.h"
+
 #include <gtest/gtest.h>
 
 #include <unordered_set>
@@ -33,12 +35,9 @@ TEST(Guid, RefusesEveryOtherText) {
   for (const char *text : cases) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(TryStringToGUID(text).has_value());
-    try {
-      StringToGUID(text);
-      ADD_FAILURE() << "accepted";
-    } catch (const EOleSysError &e) {
-      EXPECT_EQ(e.ErrorCode(), CO_E_CLASSSTRING);
-      EXPECT_EQ(e.Message(), "Invalid class string");
+    if (const auto e = Caught<EOleSysError>([&] { StringToGUID(text); })) {
+      EXPECT_EQ(e->ErrorCode(), CO_E_CLASSSTRING);
+      EXPECT_EQ(e->Message(), "Invalid class string");
     }
   }
 }

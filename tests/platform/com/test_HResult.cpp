@@ -1,6 +1,8 @@
 #include "com/HResult.h"
 #include "com/OleErrors.h"
 
+#include "../../support/Raises.h"
+
 #include <gtest/gtest.h>
 
 TEST(HResult, NamesAndMessagesOfTheCodes) {
@@ -39,11 +41,8 @@ TEST(HResult, OnlyNegativeCodesFail) {
   EXPECT_TRUE(Succeeded(S_FALSE));
   EXPECT_TRUE(Failed(E_FAIL));
   EXPECT_NO_THROW(OleCheck(S_FALSE));
-  try {
-    OleCheck(DISP_E_TYPEMISMATCH);
-    ADD_FAILURE() << "no error raised";
-  } catch (const EOleSysError &e) {
-    EXPECT_EQ(e.ErrorCode(), DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(e.Message(), "Type mismatch");
+  if (const auto e = Caught<EOleSysError>([] { OleCheck(DISP_E_TYPEMISMATCH); })) {
+    EXPECT_EQ(e->ErrorCode(), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(e->Message(), "Type mismatch");
   }
 }

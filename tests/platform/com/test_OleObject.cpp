@@ -4,6 +4,8 @@
 
 #include "FinderObject.h"
 
+#include "../../support/Raises.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -108,14 +110,10 @@ TEST_F(OleObjectTest, RefusedCallsRaiseTheirCodes) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Title);
-    try {
-      c.Call();
-      ADD_FAILURE() << "no error raised";
-    } catch (const EOleException &e) {
-      ADD_FAILURE() << "member exception " << e.Message();
-    } catch (const EOleSysError &e) {
-      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(c.Code));
-      EXPECT_EQ(e.Message(), SysErrorMessage(c.Code));
+    // The call itself fails, not a member: no member exception.
+    if (const auto e = CaughtExactly<EOleSysError>(c.Call)) {
+      EXPECT_EQ(HResultName(e->ErrorCode()), HResultName(c.Code));
+      EXPECT_EQ(e->Message(), SysErrorMessage(c.Code));
     }
   }
   EXPECT_EQ(Finder->ExecuteCalls, 0);
@@ -135,14 +133,11 @@ TEST_F(OleObjectTest, AMembersExceptionReachesTheCallerWithItsSource) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Member);
     SetErrorInfo(std::nullopt);
-    try {
-      Object.Call(c.Member);
-      ADD_FAILURE() << "no error raised";
-    } catch (const EOleException &e) {
-      EXPECT_EQ(e.Message(), c.Description);
-      EXPECT_EQ(e.Source(), "Find");
-      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(c.Code));
-      EXPECT_EQ(e.HelpContext(), c.HelpContext);
+    if (const auto e = Caught<EOleException>([&] { Object.Call(c.Member); })) {
+      EXPECT_EQ(e->Message(), c.Description);
+      EXPECT_EQ(e->Source(), "Find");
+      EXPECT_EQ(HResultName(e->ErrorCode()), HResultName(c.Code));
+      EXPECT_EQ(e->HelpContext(), c.HelpContext);
     }
     // The thread's error information holds the same, once.
     const auto info = GetErrorInfo();
@@ -189,15 +184,12 @@ TEST(OleObjectForeignFailure, TheRecordOfAnyServerReachesTheCallerAsGiven) {
     SCOPED_TRACE(c.Title);
     TOleObject object{TComPtr<IDispatch>(MakeComObject<TForeignFailure>(c.Texts).Get())};
     const TExcepTexts expected = c.Texts.value_or(TExcepTexts{});
-    try {
-      object.Call("Execute", {"IR£"});
-      ADD_FAILURE() << "no error raised";
-    } catch (const EOleException &e) {
-      EXPECT_EQ(e.Message(), c.Message);
-      EXPECT_EQ(e.Source(), expected.Source);
-      EXPECT_EQ(e.HelpFile(), expected.HelpFile);
-      EXPECT_EQ(HResultName(e.ErrorCode()), HResultName(E_INVALIDARG));
-      EXPECT_EQ(e.HelpContext(), 41);
+    if (const auto e = Caught<EOleException>([&] { object.Call("Execute", {"IR£"}); })) {
+      EXPECT_EQ(e->Message(), c.Message);
+      EXPECT_EQ(e->Source(), expected.Source);
+      EXPECT_EQ(e->HelpFile(), expected.HelpFile);
+      EXPECT_EQ(HResultName(e->ErrorCode()), HResultName(E_INVALIDARG));
+      EXPECT_EQ(e->HelpContext(), 41);
     }
   }
 }
@@ -393,11 +385,9 @@ TEST(OleObjectCache, LookalikeNamesAndArgumentOrdersKeepTheirOwnEntries) {
         EXPECT_EQ(object.Call(c.Name, {}, c.Named).AsString(), c.Expected) << shown;
         continue;
       }
-      try {
-        object.Call(c.Name, {}, c.Named);
-        ADD_FAILURE() << shown << " was answered";
-      } catch (const EOleSysError &e) {
-        EXPECT_EQ(e.ErrorCode(), DISP_E_UNKNOWNNAME) << shown;
+      SCOPED_TRACE(shown);
+      if (const auto e = Caught<EOleSysError>([&] { object.Call(c.Name, {}, c.Named); })) {
+        EXPECT_EQ(e->ErrorCode(), DISP_E_UNKNOWNNAME);
       }
     }
 }
@@ -407,10 +397,8 @@ TEST(OleObjectThread, AnotherThreadsCallFailsWithWrongThread) {
   TOleObject object{TComPtr<IDispatch>(finder.Get())};
   HRESULT code = S_OK;
   std::thread([&] {
-    try {
-      object.Get("Count");
-    } catch (const EOleSysError &e) {
-      code = e.ErrorCode();
+    if (const auto e = Caught<EOleSysError>([&] { object.Get("Count"); })) {
+      code = e->ErrorCode();
     }
   }).join();
   EXPECT_EQ(HResultName(code), "RPC_E_WRONG_THREAD");

@@ -2,6 +2,8 @@
 #include "com/Variant.h"
 #include "FinderObject.h"
 
+#include "../../support/Raises.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,12 +83,9 @@ TEST(Variant, TextUsesTheProcessWideDecimalSeparatorAndAccessorsRaise) {
   EXPECT_EQ(TVariant(true).AsShort(), -1);
   EXPECT_EQ(TVariant(std::int32_t(65)).AsByte(), 65);
   EXPECT_DOUBLE_EQ(TVariant("0.25").AsDouble(), 0.25);
-  try {
-    TVariant("abc").AsInt();
-    ADD_FAILURE() << "no error raised";
-  } catch (const EOleSysError &e) {
-    EXPECT_EQ(e.ErrorCode(), DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(e.Message(), "Type mismatch");
+  if (const auto e = Caught<EOleSysError>([] { TVariant("abc").AsInt(); })) {
+    EXPECT_EQ(e->ErrorCode(), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(e->Message(), "Type mismatch");
   }
   EXPECT_EQ(TVariant::Missing().AsError(), DISP_E_PARAMNOTFOUND);
   EXPECT_THROW(TVariant(1.0).AsError(), EOleSysError);

@@ -214,12 +214,9 @@ TEST(PacketFixtures, BrokenFilesAreRefusedWithTheirFault) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.File);
     TClientDataSet cds;
-    try {
-      cds.LoadFromFile(Folder + c.File);
-      ADD_FAILURE() << "loaded";
-    } catch (const EDataPacketError &error) {
-      EXPECT_EQ(error.Message(), c.Message);
-      EXPECT_EQ(error.FileName(), Folder + c.File);
+    if (const auto error = Caught<EDataPacketError>([&] { cds.LoadFromFile(Folder + c.File); })) {
+      EXPECT_EQ(error->Message(), c.Message);
+      EXPECT_EQ(error->FileName(), Folder + c.File);
     }
     EXPECT_FALSE(cds.Active());
   }

@@ -1,5 +1,7 @@
 #include "ui/UiPorts.h"
 
+#include "../../support/Raises.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -67,12 +69,13 @@ TEST(UiPorts, InstalledPortsOverrideDefaultsAndGiveThemBack) {
 TEST(UiPorts, BusyCursorIsTakenAwayWhenAnErrorPasses) {
   TRecordingPorts cursor;
   const TUiPorts previous = InstallUiPorts(TUiPorts{nullptr, nullptr, nullptr, &cursor, nullptr});
-  try {
-    TBusyCursor busy;
-    EXPECT_EQ(1, cursor.Depth);
-    throw std::runtime_error("disk full");
-  } catch (const std::runtime_error &) {
-  }
+  EXPECT_TRUE(Raises<std::runtime_error>(
+      [&] {
+        TBusyCursor busy;
+        EXPECT_EQ(1, cursor.Depth);
+        throw std::runtime_error("disk full");
+      },
+      "disk full"));
   EXPECT_EQ(0, cursor.Depth);
   InstallUiPorts(previous);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../support/ClassesScope.h"
+#include "../../../support/Raises.h"
 #include "../../../support/TempFolder.h"
 
 namespace {
@@ -28,12 +29,9 @@ TEST_F(Launcher, AnUnknownProgrammaticIdentifierRaisesAndHoldsNothing) {
   TempFolder::Write(ClassesFile, "");
   document::AddInLauncher launcher(document::NewApplicationObject(Host.Link));
   for (int attempt = 0; attempt < 2; ++attempt) { // each launch tries again
-    try {
-      launcher.Launch();
-      ADD_FAILURE() << "an unregistered add-in was launched";
-    } catch (const EOleSysError &e) {
-      EXPECT_EQ(e.ErrorCode(), CO_E_CLASSSTRING);
-      EXPECT_EQ(e.Message(), "Invalid class string");
+    if (const auto e = Caught<EOleSysError>([&] { launcher.Launch(); })) {
+      EXPECT_EQ(e->ErrorCode(), CO_E_CLASSSTRING);
+      EXPECT_EQ(e->Message(), "Invalid class string");
     }
     EXPECT_FALSE(launcher.Holds());
   }
@@ -46,11 +44,8 @@ TEST_F(Launcher, AFailedPutRaisesItsErrorAndKeepsTheObject) {
                                      "\"\n[CLSID\\" + AdderClsid + "\\InprocServer32]\n@=\"" +
                                      VALUTRIX_TEST_SERVER + "\"\n");
   document::AddInLauncher launcher(document::NewApplicationObject(Host.Link));
-  try {
-    launcher.Launch();
-    ADD_FAILURE() << "the put was accepted";
-  } catch (const EOleSysError &e) {
-    EXPECT_EQ(e.ErrorCode(), DISP_E_UNKNOWNNAME) << e.Message();
+  if (const auto e = Caught<EOleSysError>([&] { launcher.Launch(); })) {
+    EXPECT_EQ(e->ErrorCode(), DISP_E_UNKNOWNNAME) << e->Message();
   }
   EXPECT_TRUE(launcher.Holds()); // created once per window: the next launch uses it again
   launcher.Release();
