@@ -57,17 +57,6 @@ TCellsArgs ParseArgs(const std::vector<std::string> &args) {
   return parsed;
 }
 
-std::string ValueText(const TValue &v) {
-  switch (v.Kind) {
-  case TValueKind::Number: return NumberToText(v.Number);
-  case TValueKind::Boolean: return v.Number != 0 ? "TRUE" : "FALSE";
-  case TValueKind::Text:
-  case TValueKind::Error: return v.Text;
-  case TValueKind::Empty: break;
-  }
-  return "";
-}
-
 // A field of a tab-separated line: its own tabs and line breaks escaped, so one cell stays one line.
 std::string Field(const std::string &text) {
   std::string out;

@@ -54,17 +54,7 @@ void BM_ByName(benchmark::State &state) {
 }
 
 void BM_Direct(benchmark::State &state) {
-  const int scale = static_cast<int>(state.range(0));
-  const int paragraphs = 2500 * scale, operations = 10000 * scale;
-  const std::vector<std::u32string> lines = AmountLines(paragraphs);
-  for (auto _ : state) {
-    state.PauseTiming();
-    document::Document d(document::PlainStory(lines));
-    state.ResumeTiming();
-    FindInsertSuperscript(d, operations);
-    benchmark::DoNotOptimize(d.End());
-  }
-  state.counters["operations"] = operations;
+  RunDirectEdits(state);
 }
 
 } // namespace

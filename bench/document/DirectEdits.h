@@ -4,6 +4,8 @@
 #include "document/Document.h"
 #include "document/PlainStory.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -29,4 +31,20 @@ inline void FindInsertSuperscript(document::Document &d, int operations) {
     d.SetFontFlag(d.Character(10), document::FontFlag::Superscript, true);
     d.EndAction();
   }
+}
+
+// The benchmark of those edits: paragraphs and operations both grow with the factor in the
+// argument; building the document is not timed.
+inline void RunDirectEdits(benchmark::State &state) {
+  const int scale = static_cast<int>(state.range(0));
+  const int paragraphs = 2500 * scale, operations = 10000 * scale;
+  const std::vector<std::u32string> lines = AmountLines(paragraphs);
+  for (auto _ : state) {
+    state.PauseTiming();
+    document::Document d(document::PlainStory(lines));
+    state.ResumeTiming();
+    FindInsertSuperscript(d, operations);
+    benchmark::DoNotOptimize(d.End());
+  }
+  state.counters["operations"] = operations;
 }

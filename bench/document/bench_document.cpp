@@ -108,19 +108,8 @@ void BM_LibzipUnzipAndZip(benchmark::State &state) {
   state.SetBytesProcessed(static_cast<long long>(state.iterations() * Package().size()));
 }
 
-// Paragraphs and operations both grow with the factor in the argument.
 void BM_FindInsertSuperscript(benchmark::State &state) {
-  const int scale = static_cast<int>(state.range(0));
-  const int paragraphs = 2500 * scale, operations = 10000 * scale;
-  const std::vector<std::u32string> lines = AmountLines(paragraphs);
-  for (auto _ : state) {
-    state.PauseTiming();
-    document::Document d(document::PlainStory(lines));
-    state.ResumeTiming();
-    FindInsertSuperscript(d, operations);
-    benchmark::DoNotOptimize(d.End());
-  }
-  state.counters["operations"] = operations;
+  RunDirectEdits(state);
 }
 
 } // namespace

@@ -50,19 +50,6 @@ bool AsNumber(const TValue &v, double &n, TValue &error) {
   return false;
 }
 
-std::string AsText(const TValue &v) {
-  switch (v.Kind) {
-  case TValueKind::Number:
-    return NumberToText(v.Number);
-  case TValueKind::Boolean:
-    return v.Number != 0 ? "TRUE" : "FALSE";
-  case TValueKind::Text:
-    return v.Text;
-  default:
-    return "";
-  }
-}
-
 // Comparison order of the spreadsheet: numbers < texts < Booleans; texts ignore case.
 int Compare(TValue a, TValue b) {
   if (a.Kind == TValueKind::Empty)
@@ -85,7 +72,7 @@ TValue Arithmetic(const std::string &op, const TValue &a, const TValue &b) {
       return a;
     if (IsError(b))
       return b;
-    return TValue::MakeText(AsText(a) + AsText(b));
+    return TValue::MakeText(ValueText(a) + ValueText(b));
   }
   if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
     if (IsError(a))
@@ -387,6 +374,21 @@ private:
 
 TEvalResult EvaluateFormula(const TFormula &formula, int sheet, const TEvalSource &source) {
   return TEvaluator(formula, sheet, source).Run();
+}
+
+std::string ValueText(const TValue &v) {
+  switch (v.Kind) {
+  case TValueKind::Number:
+    return NumberToText(v.Number);
+  case TValueKind::Boolean:
+    return v.Number != 0 ? "TRUE" : "FALSE";
+  case TValueKind::Text:
+  case TValueKind::Error:
+    return v.Text;
+  case TValueKind::Empty:
+    break;
+  }
+  return "";
 }
 
 std::string NumberToText(double value) {

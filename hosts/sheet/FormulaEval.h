@@ -30,5 +30,8 @@ TEvalResult EvaluateFormula(const TFormula &formula, int sheet, const TEvalSourc
 
 // The text of a number as a formula joins it with "&": up to 15 significant digits.
 std::string NumberToText(double value);
+// The plain text of a value: a number as above, a Boolean as TRUE or FALSE, a text or an error code
+// as it is, nothing for an empty cell.
+std::string ValueText(const TValue &value);
 // The number a text stands for in arithmetic ("1.5", " 2 ", "1e3"); false when none.
 bool TextToNumber(const std::string &text, double &value);

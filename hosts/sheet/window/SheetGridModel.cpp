@@ -27,15 +27,7 @@ std::string CellInputText(const TCell *cell) {
     return "";
   if (cell->IsFormula())
     return "=" + cell->Formula;
-  const TValue &v = cell->Value;
-  switch (v.Kind) {
-  case TValueKind::Number: return NumberToText(v.Number);
-  case TValueKind::Boolean: return v.Number != 0 ? "TRUE" : "FALSE";
-  case TValueKind::Text:
-  case TValueKind::Error: return v.Text;
-  case TValueKind::Empty: break;
-  }
-  return "";
+  return ValueText(cell->Value);
 }
 
 TSheetGridModel::TSheetGridModel(QObject *parent) : QAbstractTableModel(parent) {}

@@ -123,3 +123,20 @@ TEST(CalcEngine, ALongChainRecalculatesWithoutRecursion) {
 }
 
 } // namespace
+
+// The plain text of each kind of value, as the grid's edit line and the cells command show it and
+// as "&" joins it.
+TEST(CalcEngine, ValueTextOfEveryKind) {
+  const std::pair<TValue, std::string> cases[] = {
+      {TValue{}, ""},
+      {TValue::MakeNumber(1234.5), "1234.5"},
+      {TValue::MakeNumber(0.1 + 0.2), "0.3"},
+      {TValue::MakeNumber(1e21), "1E+21"},
+      {TValue::MakeBoolean(true), "TRUE"},
+      {TValue::MakeBoolean(false), "FALSE"},
+      {TValue::MakeText("IR£ 5"), "IR£ 5"},
+      {TValue::MakeError("#DIV/0!"), "#DIV/0!"},
+  };
+  for (const auto &[value, text] : cases)
+    EXPECT_EQ(ValueText(value), text) << Show(value);
+}
