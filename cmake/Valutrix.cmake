@@ -75,3 +75,43 @@ function(valutrix_is_form src var)
   endforeach()
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
+
+# valutrix_layer_headers(TARGET [ALL] [HEADERS NAME...]): the headers TARGET passes on, named by its
+# layer: "dataset/Field.h" for platform/dataset, "document/automation/X.h" for
+# hosts/document/automation, "shared/X.h" for shared. They are the header of each of TARGET's
+# sources and the HEADERS named (headers without a source), or with ALL every header of its folder.
+# The build links them into a folder of TARGET's own, build/layers/TARGET, and that folder is the
+# only include path TARGET passes on: a unit reaches the headers of its own library and of the
+# libraries it links, and no others, so a layer that includes what it does not link fails to build.
+function(valutrix_layer_headers target)
+  cmake_parse_arguments(L "ALL" "" "HEADERS" ${ARGN})
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR} ${dir})
+  string(REGEX REPLACE "^(platform|hosts)/" "" layer ${layer})
+  set(headers)
+  if(L_ALL)
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  else()
+    get_target_property(sources ${target} SOURCES)
+    foreach(src ${sources})
+      get_filename_component(unit ${src} NAME_WE)
+      if(EXISTS ${dir}/${unit}.h)
+        list(APPEND headers ${dir}/${unit}.h)
+      endif()
+    endforeach()
+    foreach(name ${L_HEADERS})
+      if(NOT EXISTS ${dir}/${name})
+        message(FATAL_ERROR "${target}: no header ${dir}/${name}")
+      endif()
+      list(APPEND headers ${dir}/${name})
+    endforeach()
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${layer})
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${layer}/${name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
