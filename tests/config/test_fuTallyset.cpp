@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <functional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -71,39 +73,46 @@ TEST_F(TallysetWindow, StartsOnTheDefaultModeWithEverythingSaved) {
   EXPECT_EQ(11, Form->DBGrid1->model()->rowCount());
 }
 
-TEST_F(TallysetWindow, AStartUpThatCannotReadItsFilesTellsTheUserAndCloses) {
-  struct Case {
-    const char *Why;
-    std::function<void(const fs::path &program)> Damage;
-    bool BadInitFile;
-  };
-  const Case cases[] = {
-      {"no Valutrix.sin", [](const fs::path &p) { fs::remove(p / "Valutrix.sin"); }, true},
-      {"no mode list", [](const fs::path &p) { fs::remove(p / "Categories.Dat"); }, false},
-      {"no Categories.Cfg", [](const fs::path &p) { fs::remove(p / "Categories.Cfg"); }, false},
-      {"a damaged unit table",
-       [](const fs::path &p) {
-         fs::copy_file(SharedPacket("broken-truncated-row.dat"), p / "Currency.dat",
-                       fs::copy_options::overwrite_existing);
-       },
-       false},
-      {"no settings file", [](const fs::path &p) { fs::remove(p / "Currency.cfg"); }, false},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.Why);
-    TearDown();
-    SetUp();
-    c.Damage(FDir / "program");
-    if (c.BadInitFile)
-      Ui.ExpectInformation("Error initialisation file\r\n\r\nAborting Valutrix Config");
-    Ui.ExpectInformation(StartFailure);
-    Start();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(Form->StartupFailed());
-    EXPECT_FALSE(Form->isVisible()) << "the window closes without asking to save";
-    Ui.Verify();
-  }
+struct TStartDamage {
+  const char *Name;
+  std::function<void(const fs::path &program)> Damage;
+  bool BadInitFile;
+};
+
+void PrintTo(const TStartDamage &c, std::ostream *out) {
+  *out << c.Name;
 }
+
+const TStartDamage StartDamages[] = {
+    {"NoInitFile", [](const fs::path &p) { fs::remove(p / "Valutrix.sin"); }, true},
+    {"NoModeList", [](const fs::path &p) { fs::remove(p / "Categories.Dat"); }, false},
+    {"NoModeSettings", [](const fs::path &p) { fs::remove(p / "Categories.Cfg"); }, false},
+    {"DamagedUnitTable",
+     [](const fs::path &p) {
+       fs::copy_file(SharedPacket("broken-truncated-row.dat"), p / "Currency.dat",
+                     fs::copy_options::overwrite_existing);
+     },
+     false},
+    {"NoSettingsFile", [](const fs::path &p) { fs::remove(p / "Currency.cfg"); }, false},
+};
+
+class TallysetStartDamage : public TallysetWindow, public ::testing::WithParamInterface<TStartDamage> {};
+
+TEST_P(TallysetStartDamage, AStartUpThatCannotReadItsFilesTellsTheUserAndCloses) {
+  const TStartDamage &c = GetParam();
+  c.Damage(FDir / "program");
+  if (c.BadInitFile)
+    Ui.ExpectInformation("Error initialisation file\r\n\r\nAborting Valutrix Config");
+  Ui.ExpectInformation(StartFailure);
+  Start();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Form->StartupFailed());
+  EXPECT_FALSE(Form->isVisible()) << "the window closes without asking to save";
+  Ui.Verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TallysetStartDamage, ::testing::ValuesIn(StartDamages),
+                         [](const ::testing::TestParamInfo<TStartDamage> &info) { return info.param.Name; });
 
 TEST_F(TallysetWindow, TheBaseUnitsRowCannotBeEdited) {
   Start();
@@ -167,56 +176,65 @@ TEST_F(TallysetWindow, EditedUnitIsSavedAndTheSaveButtonFollowsTheChanges) {
   EXPECT_GT(cfg->FieldByName("Last_UD").AsDateTime(), EncodeDate(2026, 12, 2) - 400);
 }
 
-TEST_F(TallysetWindow, SettingsControlsAreStoredAsDigitsBracketsAndStyle) {
-  struct Case {
-    const char *Separator; // nullptr: leave it
-    bool Pad;
-    const char *SearchMode; // typed
-    const char *Brackets;   // typed
-    std::uint8_t Flags;     // ticked in the style picker: bold 1, underline 4
-    int Enums;
-    const char *LText, *RText;
-  };
-  const Case cases[] = {
-      {"9.999,99", false, "Before", "[]", 0, 201, "[", "]"},
-      {"9,999.99", true, "Before/After", "  ", 5, 113, " ", " "},
-      {"9.999,99", true, "Sideways", "[", 1, 210, "[", ""},
-      {nullptr, false, "After", "{}x", 4, 102, "{", "}"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.Enums);
-    TearDown();
-    SetUp();
-    Start();
-    keyboard::Click(Form->btnMoreLess);
-    if (c.Separator)
-      Pick(Form->cmbSeparator, c.Separator);
-    if (Form->cbDefultPad->isChecked() != c.Pad)
-      keyboard::Click(Form->cbDefultPad);
-    Retype(Form->cboSymbolSearchMode->lineEdit(), c.SearchMode);
-    Retype(Form->cbxParentheses->lineEdit(), c.Brackets);
-    EXPECT_EQ(Str(QString::fromUtf8(c.Brackets).left(2)), Str(Form->cbxParentheses->currentText()));
-    Ui.ExpectDialog<TfStylePicker>([&c](TfStylePicker &d) {
-      keyboard::Activate(d);
-      if (d.CheckBox1->isChecked() != bool(c.Flags & fsBold))
-        keyboard::Click(d.CheckBox1);
-      if (d.CheckBox3->isChecked() != bool(c.Flags & fsUnderline))
-        keyboard::Click(d.CheckBox3);
-      keyboard::Click(d.BitBtn1);
-      return static_cast<TModalResult>(d.result());
-    });
-    keyboard::Click(Form->btnFormat);
-    EXPECT_EQ(c.Flags, Form->StyleFlags);
-    EXPECT_FALSE(Form->Saved);
-    keyboard::Click(Form->btnSaveData);
-    auto cfg = ReadTable(SettingsFile(ProgramDir()));
-    EXPECT_EQ(c.Enums, cfg->FieldByName("Enums").AsInteger());
-    EXPECT_EQ(c.LText, cfg->FieldByName("LText").AsString());
-    EXPECT_EQ(c.RText, cfg->FieldByName("RText").AsString());
-    EXPECT_EQ(StyleFlagsToBytesText(c.Flags), cfg->FieldByName("Bytes").AsString());
-    Ui.Verify();
-  }
+struct TSettingsCase {
+  const char *Separator; // nullptr: leave it
+  bool Pad;
+  const char *SearchMode; // typed
+  const char *Brackets;   // typed
+  std::uint8_t Flags;     // ticked in the style picker: bold 1, underline 4
+  int Enums;
+  const char *LText, *RText;
+};
+
+void PrintTo(const TSettingsCase &c, std::ostream *out) {
+  *out << "Enums " << c.Enums;
 }
+
+const TSettingsCase SettingsCases[] = {
+    {"9.999,99", false, "Before", "[]", 0, 201, "[", "]"},
+    {"9,999.99", true, "Before/After", "  ", 5, 113, " ", " "},
+    {"9.999,99", true, "Sideways", "[", 1, 210, "[", ""},
+    {nullptr, false, "After", "{}x", 4, 102, "{", "}"},
+};
+
+class TallysetSettings : public TallysetWindow, public ::testing::WithParamInterface<TSettingsCase> {};
+
+TEST_P(TallysetSettings, SettingsControlsAreStoredAsDigitsBracketsAndStyle) {
+  const TSettingsCase &c = GetParam();
+  Start();
+  keyboard::Click(Form->btnMoreLess);
+  if (c.Separator)
+    Pick(Form->cmbSeparator, c.Separator);
+  if (Form->cbDefultPad->isChecked() != c.Pad)
+    keyboard::Click(Form->cbDefultPad);
+  Retype(Form->cboSymbolSearchMode->lineEdit(), c.SearchMode);
+  Retype(Form->cbxParentheses->lineEdit(), c.Brackets);
+  EXPECT_EQ(Str(QString::fromUtf8(c.Brackets).left(2)), Str(Form->cbxParentheses->currentText()));
+  Ui.ExpectDialog<TfStylePicker>([&c](TfStylePicker &d) {
+    keyboard::Activate(d);
+    if (d.CheckBox1->isChecked() != bool(c.Flags & fsBold))
+      keyboard::Click(d.CheckBox1);
+    if (d.CheckBox3->isChecked() != bool(c.Flags & fsUnderline))
+      keyboard::Click(d.CheckBox3);
+    keyboard::Click(d.BitBtn1);
+    return static_cast<TModalResult>(d.result());
+  });
+  keyboard::Click(Form->btnFormat);
+  EXPECT_EQ(c.Flags, Form->StyleFlags);
+  EXPECT_FALSE(Form->Saved);
+  keyboard::Click(Form->btnSaveData);
+  auto cfg = ReadTable(SettingsFile(ProgramDir()));
+  EXPECT_EQ(c.Enums, cfg->FieldByName("Enums").AsInteger());
+  EXPECT_EQ(c.LText, cfg->FieldByName("LText").AsString());
+  EXPECT_EQ(c.RText, cfg->FieldByName("RText").AsString());
+  EXPECT_EQ(StyleFlagsToBytesText(c.Flags), cfg->FieldByName("Bytes").AsString());
+  Ui.Verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, TallysetSettings, ::testing::ValuesIn(SettingsCases),
+                         [](const ::testing::TestParamInfo<TSettingsCase> &info) {
+                           return "Enums" + std::to_string(info.param.Enums);
+                         });
 
 TEST_F(TallysetWindow, AFreshModeShowsDefaultsAndStoresAReadableStyleDigit) {
   EditTable(SettingsFile(ProgramDir()), [](TClientDataSet &cfg) {

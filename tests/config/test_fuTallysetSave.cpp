@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <ostream>
+
 namespace {
 
 using namespace tallyset_test;
@@ -188,28 +190,36 @@ TEST_F(TallysetWindow, ANewModesFirstUnitIsTypedInAndSaved) {
   EXPECT_EQ("oz t", UnitField(units, "Troy ounce", "Text").AsString());
 }
 
-TEST_F(TallysetWindow, ClosingAsksToSaveUnsavedChanges) {
-  struct Case {
-    TModalResult Answer;
-    bool Closes;
-    double StoredValue;
-  };
-  const Case cases[] = {{mrCancel, false, 1.95583}, {mrNo, true, 1.95583}, {mrYes, true, 2.5}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(ModalResultName(c.Answer));
-    TearDown();
-    SetUp();
-    Start();
-    SelectUnit("Deutsche Mark");
-    Retype(Form->dbeValue, "2.5");
-    Ui.ExpectWarning(SaveQuestion, c.Answer);
-    EXPECT_EQ(c.Closes, Form->close());
-    EXPECT_EQ(!c.Closes, Form->isVisible());
-    EXPECT_DOUBLE_EQ(c.StoredValue,
-                     UnitField(UnitsFile(ProgramDir()), "Deutsche Mark", "Value").AsFloat());
-    Ui.Verify();
-  }
+struct TCloseAnswer {
+  TModalResult Answer;
+  bool Closes;
+  double StoredValue;
+};
+
+void PrintTo(const TCloseAnswer &c, std::ostream *out) {
+  *out << ModalResultName(c.Answer);
 }
+
+const TCloseAnswer CloseAnswers[] = {{mrCancel, false, 1.95583}, {mrNo, true, 1.95583}, {mrYes, true, 2.5}};
+
+class TallysetClosing : public TallysetWindow, public ::testing::WithParamInterface<TCloseAnswer> {};
+
+TEST_P(TallysetClosing, ClosingAsksToSaveUnsavedChanges) {
+  const TCloseAnswer &c = GetParam();
+  Start();
+  SelectUnit("Deutsche Mark");
+  Retype(Form->dbeValue, "2.5");
+  Ui.ExpectWarning(SaveQuestion, c.Answer);
+  EXPECT_EQ(c.Closes, Form->close());
+  EXPECT_EQ(!c.Closes, Form->isVisible());
+  EXPECT_DOUBLE_EQ(c.StoredValue, UnitField(UnitsFile(ProgramDir()), "Deutsche Mark", "Value").AsFloat());
+  Ui.Verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TallysetClosing, ::testing::ValuesIn(CloseAnswers),
+                         [](const ::testing::TestParamInfo<TCloseAnswer> &info) {
+                           return ModalResultName(info.param.Answer);
+                         });
 
 TEST_F(TallysetWindow, ClosingWithoutChangesAsksNothingAndARefusedUnitKeepsTheWindowOpen) {
   Start();

@@ -25,10 +25,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -108,7 +110,11 @@ TEST_F(SheetMacroTest, OptionsAskedInTheDialog) {
   EXPECT_EQ(TVariant(false), Converter.Get("ShowOptions")); // off again for the cells
 }
 
-TEST_F(SheetMacroTest, SelectionConvertedInPlaceWithItsDependents) {
+// With every dependent converted, or only those in the selection.
+class SheetMacroDependents : public SheetMacroTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SheetMacroDependents, SelectionConvertedInPlaceWithItsDependents) {
+  const bool all = GetParam();
   struct Expected {
     int Sheet;
     const char *Cell;
@@ -128,31 +134,32 @@ TEST_F(SheetMacroTest, SelectionConvertedInPlaceWithItsDependents) {
       {0, "C2", 248.34, "[$DM] 0.00", "[$USD] 0.00"},
       {1, "A1", 745.02, "[$DM]0", "$0"},
   };
-  for (const bool all : {true, false}) {
-    SCOPED_TRACE(all ? "every dependent" : "dependents in the selection");
-    Start(); // the same workbook and a fresh object for each
-    AnswerOptions("Deutsche Mark", "Convert Selection", true);
-    ASSERT_TRUE(AskRunOptions(Converter).has_value());
-    TOleSheetConverter converter(Converter);
-    const auto changes =
-        RunConversion(*Book, {0, At("B1"), At("B7")}, converter, {TRunMode::InPlace, all}).Changes;
-    for (const Expected &e : cells) {
-      SCOPED_TRACE(e.Cell);
-      const TCell &cell = Get(e.Sheet, e.Cell);
-      EXPECT_NEAR(e.Value, cell.Value.Number, 1e-9);
-      EXPECT_EQ(all ? e.Format : e.FormatSelectionOnly, cell.FormatCode);
-    }
-    EXPECT_EQ("B1*2", Get(0, "B3").Formula);
-    EXPECT_EQ("Licence", Get(0, "A1").Value.Text);
-    // B1, B2, B3 and B7 converted; C1, C2 and Totals!A1 depend on them, outside the selection.
-    ASSERT_EQ(all ? 7u : 4u, changes.size());
-    EXPECT_EQ(100, changes[0].Before.Number);
-    EXPECT_NEAR(248.34, changes[0].After.Number, 1e-9);
-    EXPECT_EQ("[$DM]#,##0.00", changes[0].Format);
-    for (std::size_t i = 0; i < changes.size(); ++i)
-      EXPECT_EQ(i >= 4, changes[i].Dependent) << i;
+  AnswerOptions("Deutsche Mark", "Convert Selection", true);
+  ASSERT_TRUE(AskRunOptions(Converter).has_value());
+  TOleSheetConverter converter(Converter);
+  const auto changes =
+      RunConversion(*Book, {0, At("B1"), At("B7")}, converter, {TRunMode::InPlace, all}).Changes;
+  for (const Expected &e : cells) {
+    SCOPED_TRACE(e.Cell);
+    const TCell &cell = Get(e.Sheet, e.Cell);
+    EXPECT_NEAR(e.Value, cell.Value.Number, 1e-9);
+    EXPECT_EQ(all ? e.Format : e.FormatSelectionOnly, cell.FormatCode);
   }
+  EXPECT_EQ("B1*2", Get(0, "B3").Formula);
+  EXPECT_EQ("Licence", Get(0, "A1").Value.Text);
+  // B1, B2, B3 and B7 converted; C1, C2 and Totals!A1 depend on them, outside the selection.
+  ASSERT_EQ(all ? 7u : 4u, changes.size());
+  EXPECT_EQ(100, changes[0].Before.Number);
+  EXPECT_NEAR(248.34, changes[0].After.Number, 1e-9);
+  EXPECT_EQ("[$DM]#,##0.00", changes[0].Format);
+  for (std::size_t i = 0; i < changes.size(); ++i)
+    EXPECT_EQ(i >= 4, changes[i].Dependent) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Dependents, SheetMacroDependents, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                           return info.param ? "Every" : "InTheSelection";
+                         });
 
 std::string WorkbookFile(const char *name) {
   return std::string(VALUTRIX_WORKBOOKS_DIR) + "/" + name;
@@ -175,20 +182,25 @@ std::string Contents(const TWorkbook &book) {
 // Irish pounds to Deutsche Mark in each mode: the cells in memory, then the file written, every
 // part the run did not reach byte for byte as it was, and read again; then undo gives back the
 // workbook as it was read.
-TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
+struct TPricesCase {
+  const char *Mode;
+  std::vector<std::string> Sheets;
+  std::vector<ExpectedCell> Cells;
+  std::size_t Changes, Dependents;
+  std::vector<const char *> SameParts;
+  const char *Unselected = nullptr; // a part whose sheet is no longer the selected tab, else the same
+};
+
+void PrintTo(const TPricesCase &c, std::ostream *out) {
+  *out << c.Mode;
+}
+
+std::vector<TPricesCase> PricesCases() {
   const char *const ir = "[$IR£-1809]\\ #,##0.00";
   const char *const dm = "[$DM]\\ #,##0.00";
   const char *const dmPlain = "[$DM]#,##0.00";
   const char *const dmRed = "[$DM]#,##0.00;[RED]\"-\"[$DM]#,##0.00";
-  struct Case {
-    const char *Mode;
-    std::vector<std::string> Sheets;
-    std::vector<ExpectedCell> Cells;
-    std::size_t Changes, Dependents;
-    std::vector<const char *> SameParts;
-    const char *Unselected = nullptr; // a part whose sheet is no longer the selected tab, else the same
-  };
-  const Case cases[] = {
+  return {
       {"Convert Selection",
        {"Prices", "Notes"},
        {{"Prices", "B2", "", 248.34, dm},
@@ -232,56 +244,67 @@ TEST_F(SheetMacroTest, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
        0,
        {"xl/sharedStrings.xml", "docProps/app.xml", "xl/worksheets/sheet2.xml"}},
   };
+}
+
+class SheetMacroPrices : public SheetMacroTest, public ::testing::WithParamInterface<TPricesCase> {};
+
+TEST_P(SheetMacroPrices, EachModeOnThePricesWorkbookWritesBackAndReadsAgain) {
+  const TPricesCase &c = GetParam();
   TempFolder folder;
   const std::string original = TempFolder::Read(WorkbookFile("prices.xlsx"));
   const std::string asRead = Contents(*LoadWorkbookBytes("prices.xlsx", original));
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.Mode);
-    Start();
-    Book = LoadWorkbookBytes("prices.xlsx", original);
-    TUndoStack undo(*Book);
-    const bool insert = std::string(c.Mode) == "Insert A New Row/Column";
-    AnswerOptions("Deutsche Mark", c.Mode, true, insert ? std::optional(Qt::Key_Return) : std::nullopt);
-    const auto options = AskRunOptions(Converter);
-    ASSERT_TRUE(options.has_value());
-    TOleSheetConverter converter(Converter);
-    const TRunResult result = RunConversion(*Book, {0, At("B2"), At("B5")}, converter, *options, &undo);
-    EXPECT_FALSE(result.Stopped);
-    EXPECT_TRUE(result.Warnings.empty());
-    EXPECT_EQ(c.Changes, result.Changes.size());
-    EXPECT_EQ(c.Dependents, std::size_t(std::count_if(result.Changes.begin(), result.Changes.end(),
-                                                      [](const TCellChange &x) { return x.Dependent; })));
-    std::vector<std::string> sheets;
-    for (const auto &sheet : Book->Sheets)
-      sheets.push_back(sheet->Name);
-    EXPECT_EQ(c.Sheets, sheets);
-    EXPECT_EQ(c.Sheets[std::size_t(result.Sheet)], c.Sheets[std::size_t(Book->ActiveSheet)]);
-    ExpectCells(*Book, c.Cells);
+  Book = LoadWorkbookBytes("prices.xlsx", original);
+  TUndoStack undo(*Book);
+  const bool insert = std::string(c.Mode) == "Insert A New Row/Column";
+  AnswerOptions("Deutsche Mark", c.Mode, true, insert ? std::optional(Qt::Key_Return) : std::nullopt);
+  const auto options = AskRunOptions(Converter);
+  ASSERT_TRUE(options.has_value());
+  TOleSheetConverter converter(Converter);
+  const TRunResult result = RunConversion(*Book, {0, At("B2"), At("B5")}, converter, *options, &undo);
+  EXPECT_FALSE(result.Stopped);
+  EXPECT_TRUE(result.Warnings.empty());
+  EXPECT_EQ(c.Changes, result.Changes.size());
+  EXPECT_EQ(c.Dependents, std::size_t(std::count_if(result.Changes.begin(), result.Changes.end(),
+                                                    [](const TCellChange &x) { return x.Dependent; })));
+  std::vector<std::string> sheets;
+  for (const auto &sheet : Book->Sheets)
+    sheets.push_back(sheet->Name);
+  EXPECT_EQ(c.Sheets, sheets);
+  EXPECT_EQ(c.Sheets[std::size_t(result.Sheet)], c.Sheets[std::size_t(Book->ActiveSheet)]);
+  ExpectCells(*Book, c.Cells);
 
-    const std::string file = folder.File("converted.xlsx");
-    SaveWorkbook(*Book, file);
-    const std::string bytes = TempFolder::Read(file);
-    VerifyPackage(file, bytes);
-    const TXlsxPackage before("prices.xlsx", original), after(file, bytes);
-    for (const char *part : c.SameParts)
-      EXPECT_EQ(before.ReadRaw(part), after.ReadRaw(part)) << part;
-    if (c.Unselected != nullptr) {
-      EXPECT_EQ(before.Read(c.Unselected), SelectedAgain(after.Read(c.Unselected))) << c.Unselected;
-    }
-    const auto again = LoadWorkbook(file);
-    EXPECT_EQ(again->ActiveSheet, Book->ActiveSheet); // the copy of a new sheet's run is the active tab
-    std::vector<std::string> sheetsAgain;
-    for (const auto &sheet : again->Sheets)
-      sheetsAgain.push_back(sheet->Name);
-    EXPECT_EQ(c.Sheets, sheetsAgain);
-    ExpectCells(*again, c.Cells);
-
-    ASSERT_TRUE(undo.CanUndo());
-    undo.Undo();
-    EXPECT_FALSE(undo.CanUndo()); // the run was one step
-    EXPECT_EQ(asRead, Contents(*Book));
+  const std::string file = folder.File("converted.xlsx");
+  SaveWorkbook(*Book, file);
+  const std::string bytes = TempFolder::Read(file);
+  VerifyPackage(file, bytes);
+  const TXlsxPackage before("prices.xlsx", original), after(file, bytes);
+  for (const char *part : c.SameParts)
+    EXPECT_EQ(before.ReadRaw(part), after.ReadRaw(part)) << part;
+  if (c.Unselected != nullptr) {
+    EXPECT_EQ(before.Read(c.Unselected), SelectedAgain(after.Read(c.Unselected))) << c.Unselected;
   }
+  const auto again = LoadWorkbook(file);
+  EXPECT_EQ(again->ActiveSheet, Book->ActiveSheet); // the copy of a new sheet's run is the active tab
+  std::vector<std::string> sheetsAgain;
+  for (const auto &sheet : again->Sheets)
+    sheetsAgain.push_back(sheet->Name);
+  EXPECT_EQ(c.Sheets, sheetsAgain);
+  ExpectCells(*again, c.Cells);
+
+  ASSERT_TRUE(undo.CanUndo());
+  undo.Undo();
+  EXPECT_FALSE(undo.CanUndo()); // the run was one step
+  EXPECT_EQ(asRead, Contents(*Book));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SheetMacroPrices, ::testing::ValuesIn(PricesCases()),
+                         [](const ::testing::TestParamInfo<TPricesCase> &info) {
+                           std::string name;
+                           for (const char *m = info.param.Mode; *m != 0; ++m)
+                             if (std::isalnum(static_cast<unsigned char>(*m)))
+                               name += *m;
+                           return name;
+                         });
 
 // formats.xlsx: a value under each of 35 formats a spreadsheet program wrote. Converted in place:
 // every number but ratios, dates and times (and the text); the formats' currency signs become the
